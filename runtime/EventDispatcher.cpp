@@ -32,6 +32,7 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
                                  [&](const auto& r) { return r->priority < record->priority; });
     const ListenerId id = record->id;
     records_.insert(position, std::move(record));
+    listenerAdded(type);
     return id;
 }
 
@@ -119,6 +120,18 @@ bool EventDispatcher::dispatchEvent(Event& event) {
             (*it)->invokeListeners(event, false);
     }
 
+    event.phase_ = EventPhase::None;
+    event.currentTarget_ = nullptr;
+    return !event.defaultPrevented_;
+}
+
+bool EventDispatcher::dispatchToSelf(Event& event) {
+    auto self = weak_from_this().lock();
+    event.target_ = this;
+    event.propagationStopped_ = false;
+    event.immediateStopped_ = false;
+    event.phase_ = EventPhase::AtTarget;
+    invokeListeners(event, false);
     event.phase_ = EventPhase::None;
     event.currentTarget_ = nullptr;
     return !event.defaultPrevented_;

@@ -96,6 +96,12 @@ public:
 protected:
     /// The next object up the display tree, for the capture and bubble phases.
     virtual EventDispatcher* eventParent() const { return nullptr; }
+    /// Called after a new registration (not for an ignored duplicate), so subclasses can find
+    /// the objects that listen for broadcast events without scanning them all.
+    virtual void listenerAdded(const std::string& type) { (void)type; }
+    /// Runs only this object's own listeners, with no capture or bubble phase: broadcast events
+    /// reach each listener directly. Returns false when a listener prevented the default action.
+    bool dispatchToSelf(Event& event);
 
 private:
     struct Record {
