@@ -1,0 +1,42 @@
+#include "runtime/render/Texture.h"
+
+#include "runtime/BitmapData.h"
+
+#include <SDL.h>
+
+namespace rt::render {
+
+Texture::Texture(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+
+Texture Texture::fromBitmapData(const BitmapData& data) {
+    Texture t(data.width(), data.height());
+    const auto bytes = data.pixels();
+    for (std::size_t i = 0; i < t.pixels_.size(); ++i) {
+        const std::uint8_t* p = bytes.data() + i * 4;
+        t.pixels_[i] = premultiply(p[0], p[1], p[2], p[3]);
+    }
+    return t;
+}
+
+Texture Texture::fromSurface(SDL_Surface* surface) {
+    if (surface == nullptr)
+        return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr)
+        return {};
+    Texture t(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<long>(y) * rgba->pitch;
+        Pixel* out = t.pixels_.data() + static_cast<long>(y) * t.width_;
+        for (int x = 0; x < rgba->w; ++x)
+            out[x] = premultiply(row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return t;
+}
+
+} // namespace rt::render

@@ -1,0 +1,195 @@
+#include "runtime/window/SdlEventPump.h"
+
+#include "runtime/Keyboard.h"
+#include "runtime/Stage.h"
+
+#include <cctype>
+
+namespace rt::window {
+
+namespace {
+constexpr std::int64_t kMouse = 0;
+}
+
+SdlEventPump::SdlEventPump(Stage& stage) : stage_(stage) {}
+
+void SdlEventPump::setWindowGeometry(int windowWidth, int windowHeight, double pixelsPerPointX,
+                                     double pixelsPerPointY) {
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+    scaleX_ = pixelsPerPointX > 0 ? pixelsPerPointX : 1;
+    scaleY_ = pixelsPerPointY > 0 ? pixelsPerPointY : 1;
+}
+
+std::uint32_t SdlEventPump::keyCode(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return Keyboard::BACK;
+    case SDLK_BACKSPACE:
+        return Keyboard::BACKSPACE;
+    case SDLK_TAB:
+        return Keyboard::TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Keyboard::ENTER;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return Keyboard::SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return Keyboard::CONTROL;
+    case SDLK_LEFT:
+        return Keyboard::LEFT;
+    case SDLK_UP:
+        return Keyboard::UP;
+    case SDLK_RIGHT:
+        return Keyboard::RIGHT;
+    case SDLK_DOWN:
+        return Keyboard::DOWN;
+    case SDLK_DELETE:
+        return Keyboard::DELETE;
+    case SDLK_MENU:
+        return Keyboard::MENU;
+    case SDLK_AC_SEARCH:
+        return Keyboard::SEARCH;
+    default:
+        break;
+    }
+    // Letters by their upper-case code, digits and the space as themselves.
+    if (key >= 'a' && key <= 'z')
+        return static_cast<std::uint32_t>(key - 'a' + 'A');
+    if ((key >= '0' && key <= '9') || key == ' ')
+        return static_cast<std::uint32_t>(key);
+    return 0;
+}
+
+std::uint32_t SdlEventPump::charCode(SDL_Keycode key, std::uint16_t modifiers) {
+    if (key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_TAB)
+        return static_cast<std::uint32_t>(key);
+    if (key < 32 || key > 126)
+        return 0;
+    const bool upper = ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
+    if (key >= 'a' && key <= 'z' && upper)
+        return static_cast<std::uint32_t>(std::toupper(key));
+    return static_cast<std::uint32_t>(key);
+}
+
+void SdlEventPump::setActive(bool active) {
+    if (active == active_)
+        return;
+    active_ = active;
+    if (active)
+        stage_.activate();
+    else
+        stage_.deactivate();
+}
+
+void SdlEventPump::pointer(PointerPhase phase, std::int64_t id, double x, double y) {
+    const bool isPrimary = primaryDown_ && id == primaryId_;
+    switch (phase) {
+    case PointerPhase::Down:
+        if (!primaryDown_) {
+            primaryDown_ = true;
+            primaryId_ = id;
+            primaryFallsThrough_ = !stage_.pointerDown(x, y);
+            if (primaryFallsThrough_ && fallthrough_)
+                fallthrough_(phase, id, x, y);
+        } else if (otherFingers_.insert(id).second && fallthrough_) {
+            fallthrough_(phase, id, x, y);
+        }
+        return;
+    case PointerPhase::Move:
+        if (isPrimary || (!primaryDown_ && id == kMouse)) {
+            stage_.pointerMove(x, y); // hover moves too, for the mouse
+            if (isPrimary && primaryFallsThrough_ && fallthrough_)
+                fallthrough_(phase, id, x, y);
+        } else if (otherFingers_.count(id) && fallthrough_) {
+            fallthrough_(phase, id, x, y);
+        }
+        return;
+    case PointerPhase::Up:
+        if (isPrimary) {
+            primaryDown_ = false;
+            stage_.pointerUp(x, y);
+            if (primaryFallsThrough_ && fallthrough_)
+                fallthrough_(phase, id, x, y);
+        } else if (otherFingers_.erase(id) && fallthrough_) {
+            fallthrough_(phase, id, x, y);
+        }
+        return;
+    }
+}
+
+bool SdlEventPump::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setActive(false);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setActive(true);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            setActive(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, kMouse,
+                    e.button.x * scaleX_, e.button.y * scaleY_);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            pointer(PointerPhase::Move, kMouse, e.motion.x * scaleX_, e.motion.y * scaleY_);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                   : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                            : PointerPhase::Move;
+        // Finger ids are never 0 in practice, but keep them apart from the mouse anyway.
+        const std::int64_t id = e.tfinger.fingerId == kMouse ? -1 : e.tfinger.fingerId;
+        pointer(phase, id, e.tfinger.x * windowWidth_ * scaleX_, e.tfinger.y * windowHeight_ * scaleY_);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const std::uint32_t code = keyCode(e.key.keysym.sym);
+        const std::uint32_t ch = charCode(e.key.keysym.sym, e.key.keysym.mod);
+        if (code == 0 && ch == 0)
+            break;
+        if (e.type == SDL_KEYDOWN)
+            stage_.keyDown(code, ch);
+        else
+            stage_.keyUp(code, ch);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        stage_.textInput(e.text.text);
+        break;
+    default:
+        break;
+    }
+    return !quit_;
+}
+
+} // namespace rt::window
