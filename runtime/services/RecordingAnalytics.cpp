@@ -1,0 +1,10 @@
+#include "runtime/services/RecordingAnalytics.h"
+
+namespace rt {
+
+AnalyticsStartResult RecordingAnalytics::start() {
+    ++startCount_;
+    return startResult_;
+}
+
+} // namespace rt

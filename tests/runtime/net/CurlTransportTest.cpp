@@ -1,0 +1,120 @@
+#include "runtime/net/CurlTransport.h"
+
+#include "runtime/net/HttpClient.h"
+#include "tests/runtime/net/LocalHttpServer.h"
+
+#include <chrono>
+#include <future>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using rt::HttpClient;
+using rt::HttpResponse;
+
+class CurlTransportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_param_value("code") + "|" + req.get_param_value("n"), "text/plain");
+        });
+        server.server.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_param_value("os") + "|" + req.get_param_value("version"), "text/plain");
+        });
+        server.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such page", "text/plain");
+        });
+        server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/passwd");
+        });
+        server.server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+            released.wait();
+            res.set_content("late", "text/plain");
+        });
+        ASSERT_TRUE(server.start());
+    }
+
+    void TearDown() override {
+        // Lets a held handler return, so that the server can stop.
+        release.set_value();
+    }
+
+    /// Sends and waits for the outcome, as a headless run does.
+    HttpResponse roundTrip(rt::HttpRequest request) {
+        std::optional<HttpResponse> outcome;
+        client.send(std::move(request), [&](const HttpResponse& r) { outcome = r; });
+        EXPECT_TRUE(client.waitForArrivals(10s));
+        client.deliverArrived();
+        return outcome.value_or(HttpResponse{0, {}, "no outcome"});
+    }
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    testing_support::LocalHttpServer server;
+    HttpClient client{std::make_shared<rt::CurlTransport>()};
+};
+
+TEST_F(CurlTransportTest, GetCarriesEncodedQueryFields) {
+    rt::HttpRequest request;
+    request.url = server.url("/echo");
+    request.query = {{"code", "A&n=evil #1"}, {"n", "2"}};
+    const HttpResponse answer = roundTrip(request);
+    EXPECT_TRUE(answer.ok()) << answer.error;
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "A&n=evil #1|2");
+}
+
+TEST_F(CurlTransportTest, PostCarriesAnEncodedForm) {
+    rt::HttpRequest request;
+    request.method = rt::HttpMethod::Post;
+    request.url = server.url("/form?dummy=17");
+    request.form = {{"os", "android"}, {"version", "2.59.0&x=1"}};
+    const HttpResponse answer = roundTrip(request);
+    EXPECT_TRUE(answer.ok()) << answer.error;
+    EXPECT_EQ(answer.body, "android|2.59.0&x=1");
+}
+
+TEST_F(CurlTransportTest, FailuresOfEveryKindArriveAsFailures) {
+    rt::HttpRequest missing;
+    missing.url = server.url("/missing");
+    const HttpResponse notFound = roundTrip(missing);
+    EXPECT_FALSE(notFound.ok());
+    EXPECT_EQ(notFound.status, 404);
+
+    rt::HttpRequest redirect;
+    redirect.url = server.url("/to-file");
+    EXPECT_FALSE(roundTrip(redirect).ok()) << "a redirect never leaves http and https";
+
+    rt::HttpRequest held;
+    held.url = server.url("/hold");
+    held.timeout = 100ms;
+    const HttpResponse timedOut = roundTrip(held);
+    EXPECT_FALSE(timedOut.ok());
+    EXPECT_EQ(timedOut.error, "timed out");
+}
+
+TEST_F(CurlTransportTest, ClosedPortFails) {
+    testing_support::LocalHttpServer closed;
+    ASSERT_TRUE(closed.start());
+    const std::string url = closed.url("/x");
+    closed.server.stop();
+    rt::HttpRequest request;
+    request.url = url;
+    request.timeout = 5s;
+    EXPECT_FALSE(roundTrip(request).ok());
+}
+
+TEST_F(CurlTransportTest, CancellingAHeldRequestEndsItWithoutACallback) {
+    bool called = false;
+    const auto id = client.get(server.url("/hold"), {}, [&](const HttpResponse&) { called = true; });
+    client.cancel(id);
+    EXPECT_TRUE(client.waitForArrivals(10s)) << "the transfer is aborted, not left to its time-out";
+    client.deliverArrived();
+    EXPECT_FALSE(called);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <httplib.h>
+#include <string>
+#include <thread>
+
+namespace testing_support {
+
+/// A real HTTP server on 127.0.0.1 at a free port, for the length of a test. Handlers are set
+/// on `server` before `start()`.
+class LocalHttpServer final {
+public:
+    LocalHttpServer() = default;
+    ~LocalHttpServer() {
+        server.stop();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    /// Binds and starts serving; the socket listens once this returns, so requests may be sent
+    /// at once.
+    bool start() {
+        port_ = server.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0)
+            return false;
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+        return true;
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    httplib::Server server;
+
+private:
+    int port_ = 0;
+    std::thread thread_;
+};
+
+} // namespace testing_support
