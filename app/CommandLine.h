@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the executable was asked to do (see docs/automation.md).
+struct CommandLine {
+    bool headless = false;
+    /// Script file, "-" for standard input; empty: no script.
+    std::string script;
+    std::string dataDir;
+    std::string assetDir;
+    std::string language;
+    std::string platform;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::int64_t> deviceTime;
+    std::vector<std::string> settings;
+    bool help = false;
+
+    /// Parses argv; on a bad argument fills `error` and returns nullopt.
+    static std::optional<CommandLine> parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,334 @@
+#include "ScriptRunner.h"
+
+#include "game/GoldManager.h"
+#include "game/debug/StateReport.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameHost.h"
+#include "game/framework/GameScene.h"
+#include "game/framework/MainStage.h"
+#include "game/gpu/StageData.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "runtime/Clock.h"
+#include "runtime/DisplayPath.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/InputRouter.h"
+#include "runtime/Keyboard.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Runtime.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+#include "runtime/render/Screenshot.h"
+
+#include <charconv>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{30'000};
+
+double number(const std::string& text, const char* what) {
+    double value = 0;
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end)
+        throw std::invalid_argument(std::string(what) + " must be a number, not '" + text + "'");
+    return value;
+}
+
+std::chrono::milliseconds millis(const std::string& text) {
+    const double v = number(text, "a time in ms");
+    if (v < 0)
+        throw std::invalid_argument("a time in ms must not be negative");
+    return std::chrono::milliseconds(static_cast<std::int64_t>(v));
+}
+
+const char* kindOf(const rt::DisplayObject& o) {
+    if (dynamic_cast<const rt::MovieClip*>(&o))
+        return "clip";
+    if (dynamic_cast<const rt::TextField*>(&o))
+        return "text";
+    if (dynamic_cast<const rt::DisplayObjectContainer*>(&o))
+        return "sprite";
+    return "shape";
+}
+
+void printTree(std::ostream& out, const rt::DisplayObject& o, int depth) {
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << (o.name().empty() ? "-" : o.name()) << ' '
+        << kindOf(o) << " x=" << o.x() << " y=" << o.y() << (o.visible() ? "" : " hidden");
+    if (auto* text = dynamic_cast<const rt::TextField*>(&o))
+        out << " text=\"" << text->text() << '"';
+    if (auto* clip = dynamic_cast<const rt::MovieClip*>(&o))
+        out << " frame=" << clip->currentFrame() << '/' << clip->totalFrames();
+    out << '\n';
+    if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
+        for (const auto& child : container->children())
+            printTree(out, *child, depth + 1);
+    }
+}
+
+std::uint32_t keyCode(const std::string& name) {
+    if (name == "back")
+        return rt::Keyboard::BACK;
+    if (name == "backspace")
+        return rt::Keyboard::BACKSPACE;
+    if (name == "escape")
+        return rt::Keyboard::ESCAPE;
+    if (name == "enter")
+        return rt::Keyboard::ENTER;
+    const double code = number(name, "a key");
+    if (code < 0)
+        throw std::invalid_argument("a key code must not be negative");
+    return static_cast<std::uint32_t>(code);
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(game::GameHost& host, std::ostream& out, std::ostream& err)
+    : host_(host), out_(out), err_(err) {
+    define();
+}
+
+ScriptRunner::Args ScriptRunner::split(const std::string& line) {
+    Args args;
+    std::string current;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == '\\' && quoted && i + 1 < line.size()) {
+            current += line[++i];
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any || !current.empty())
+                args.push_back(current);
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+        }
+    }
+    if (quoted)
+        throw std::invalid_argument("a quoted argument is not closed");
+    if (any || !current.empty())
+        args.push_back(current);
+    return args;
+}
+
+void ScriptRunner::define() {
+    auto& loop = rt::Runtime::current().frameLoop();
+    auto stage = host_.stage();
+    auto& input = host_.input();
+    auto need = [](const Args& a, std::size_t n, const char* usage) {
+        if (a.size() != n + 1)
+            throw std::invalid_argument(std::string("usage: ") + usage);
+    };
+    auto find = [this](const std::string& path) {
+        auto object = rt::findByPath(*host_.mainStage(), path);
+        if (!object)
+            throw std::invalid_argument("nothing is at '" + path + "'");
+        return object;
+    };
+    auto centreOf = [find](const std::string& path) {
+        const auto bounds = find(path)->getBounds(nullptr);
+        return rt::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    };
+    auto design = [](double x, double y) { return rt::Point{x * game::StageData::scaleX, y * game::StageData::scaleY}; };
+    auto untilCondition = [&loop](std::function<bool()> done, std::chrono::milliseconds timeout, std::string what) {
+        const auto start = rt::Runtime::current().clock().runTime();
+        while (!done()) {
+            if (rt::Runtime::current().clock().runTime() - start > timeout)
+                throw std::runtime_error("timed out waiting for " + what);
+            loop.advanceFrames(1);
+        }
+    };
+
+    commands_["wait"] = [&loop, need](const Args& a) {
+        need(a, 1, "wait MS");
+        loop.advance(millis(a[1]));
+    };
+    commands_["until-frame"] = [this, untilCondition](const Args& a) {
+        if (a.size() < 2 || a.size() > 3)
+            throw std::invalid_argument("usage: until-frame N [TIMEOUT_MS]");
+        const int frame = static_cast<int>(number(a[1], "a frame"));
+        auto main = host_.mainStage();
+        untilCondition([main, frame] { return main->currentFrame() == frame; },
+                       a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "frame " + a[1]);
+    };
+    commands_["until-scene"] = [untilCondition](const Args& a) {
+        if (a.size() < 2 || a.size() > 3)
+            throw std::invalid_argument("usage: until-scene NAME [TIMEOUT_MS]");
+        const std::string name = a[1];
+        untilCondition([name] { return game::Framework::scene && game::Framework::scene->scene == name; },
+                       a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
+    };
+    commands_["tap"] = [&input, need, centreOf](const Args& a) {
+        need(a, 1, "tap PATH");
+        const auto p = centreOf(a[1]);
+        input.pointerDown(p.x, p.y);
+        input.pointerUp(p.x, p.y);
+    };
+    commands_["tap-at"] = [&input, need, design](const Args& a) {
+        need(a, 2, "tap-at X Y");
+        const auto p = design(number(a[1], "x"), number(a[2], "y"));
+        input.pointerDown(p.x, p.y);
+        input.pointerUp(p.x, p.y);
+    };
+    commands_["press"] = [this, &input, need, centreOf](const Args& a) {
+        need(a, 1, "press PATH");
+        const auto p = centreOf(a[1]);
+        input.pointerDown(p.x, p.y);
+        pressed_ = true;
+    };
+    commands_["release"] = [this, stage, &input, need](const Args& a) {
+        need(a, 0, "release");
+        if (!pressed_)
+            throw std::invalid_argument("release without a press");
+        const auto p = stage->pointerPosition();
+        input.pointerUp(p.x, p.y);
+        pressed_ = false;
+    };
+    commands_["drag"] = [&input, &loop, need, design](const Args& a) {
+        need(a, 5, "drag X1 Y1 X2 Y2 MS");
+        const auto from = design(number(a[1], "x1"), number(a[2], "y1"));
+        const auto to = design(number(a[3], "x2"), number(a[4], "y2"));
+        const auto span = millis(a[5]);
+        const auto frameTime = std::chrono::milliseconds(static_cast<std::int64_t>(1000 / loop.frameRate()));
+        const auto steps = std::max<std::int64_t>(1, span / std::max(frameTime, std::chrono::milliseconds(1)));
+        input.pointerDown(from.x, from.y);
+        for (std::int64_t i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(steps);
+            loop.advanceFrames(1);
+            input.pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        }
+        input.pointerUp(to.x, to.y);
+    };
+    commands_["key"] = [stage, need](const Args& a) {
+        need(a, 1, "key back|backspace|escape|enter|CODE");
+        const auto code = keyCode(a[1]);
+        stage->keyDown(code);
+        stage->keyUp(code);
+    };
+    commands_["type"] = [stage, need](const Args& a) {
+        need(a, 1, "type TEXT");
+        stage->textInput(a[1]);
+    };
+    commands_["activate"] = [stage, need](const Args& a) {
+        need(a, 0, "activate");
+        stage->activate();
+    };
+    commands_["deactivate"] = [stage, need](const Args& a) {
+        need(a, 0, "deactivate");
+        stage->deactivate();
+    };
+    commands_["resize"] = [stage, need](const Args& a) {
+        need(a, 2, "resize W H");
+        const double w = number(a[1], "a width"), h = number(a[2], "a height");
+        if (w < 1 || h < 1)
+            throw std::invalid_argument("a size must be at least 1 x 1");
+        stage->resize(static_cast<int>(w), static_cast<int>(h));
+    };
+    commands_["state"] = [this, need](const Args& a) {
+        need(a, 0, "state");
+        out_ << game::StateReport::snapshot().dump() << std::endl;
+    };
+    commands_["tree"] = [this, find](const Args& a) {
+        if (a.size() > 2)
+            throw std::invalid_argument("usage: tree [PATH]");
+        if (a.size() == 2)
+            printTree(out_, *find(a[1]), 0);
+        else
+            printTree(out_, *host_.mainStage(), 0);
+    };
+    commands_["get"] = [this, need, find](const Args& a) {
+        need(a, 2, "get PATH PROPERTY");
+        auto object = find(a[1]);
+        const std::string& property = a[2];
+        if (property == "visible") {
+            out_ << (object->visible() ? "true" : "false") << std::endl;
+        } else if (property == "text") {
+            auto* text = dynamic_cast<rt::TextField*>(object.get());
+            if (!text)
+                throw std::invalid_argument("'" + a[1] + "' is not a text field");
+            out_ << text->text() << std::endl;
+        } else if (property == "currentFrame" || property == "currentLabel") {
+            auto* clip = dynamic_cast<rt::MovieClip*>(object.get());
+            if (!clip)
+                throw std::invalid_argument("'" + a[1] + "' is not a clip");
+            if (property == "currentFrame")
+                out_ << clip->currentFrame() << std::endl;
+            else
+                out_ << clip->currentLabel() << std::endl;
+        } else if (auto v = object->getProperty(property)) {
+            out_ << *v << std::endl;
+        } else {
+            throw std::invalid_argument("unknown property '" + property + "'");
+        }
+    };
+    commands_["give"] = [need](const Args& a) {
+        need(a, 2, "give gold|key|gem N");
+        const double n = number(a[2], "an amount");
+        auto gm = game::GoldManager::getInstance();
+        if (a[1] == "gold")
+            gm->addGold(n);
+        else if (a[1] == "key")
+            gm->addKey(static_cast<std::int64_t>(n));
+        else if (a[1] == "gem")
+            gm->addGem(static_cast<std::int64_t>(n));
+        else
+            throw std::invalid_argument("give takes gold, key or gem");
+    };
+    commands_["buy"] = [this, need](const Args& a) {
+        need(a, 1, "buy TYPE");
+        std::optional<std::uint32_t> type;
+        for (auto t : game::UpgradeManager::AR_TYPE) {
+            if (game::UpgradeManager::typeToString(t) == a[1])
+                type = t;
+        }
+        if (!type)
+            throw std::invalid_argument("unknown upgrade type '" + a[1] + "'");
+        out_ << (game::UpgradeManager::upgrade(*type) ? "bought" : "refused") << std::endl;
+    };
+    commands_["screenshot"] = [this, stage, need](const Args& a) {
+        need(a, 1, "screenshot FILE.png");
+        if (!rt::render::Screenshot::save(host_.renderer(), *stage, a[1]))
+            throw std::runtime_error("cannot write the screenshot " + a[1]);
+    };
+    commands_["quit"] = [this, need](const Args& a) {
+        need(a, 0, "quit");
+        quit_ = true;
+    };
+}
+
+void ScriptRunner::execute(const std::string& line) {
+    const auto args = split(line);
+    if (args.empty())
+        return;
+    auto it = commands_.find(args[0]);
+    if (it == commands_.end())
+        throw std::invalid_argument("unknown command '" + args[0] + "'");
+    it->second(args);
+}
+
+int ScriptRunner::run(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (!quit_ && std::getline(in, line)) {
+        ++number;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        if (line.back() == '\r')
+            line.pop_back();
+        try {
+            execute(line.substr(first));
+        } catch (const std::exception& e) {
+            err_ << "line " << number << ": " << e.what() << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}

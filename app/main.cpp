@@ -1,0 +1,129 @@
+#include "CommandLine.h"
+#include "ScriptRunner.h"
+
+#include "game/debug/StateReport.h"
+#include "game/framework/GameHost.h"
+#include "game/utils/GameAssets.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/InputRouter.h"
+#include "runtime/Log.h"
+#include "runtime/Runtime.h"
+#include "runtime/Stage.h"
+#include "runtime/services/DesktopAdNetwork.h"
+#include "runtime/services/DesktopAppExit.h"
+#include "runtime/services/DesktopBilling.h"
+#include "runtime/services/ServiceRegistry.h"
+#include "runtime/services/StandInOverlay.h"
+#include "runtime/window/SdlEventPump.h"
+#include "runtime/window/SdlFrontEnd.h"
+
+#include <fstream>
+#include <sstream>
+#include <iostream>
+
+namespace {
+
+constexpr int DESIGN_WIDTH = 640;
+constexpr int DESIGN_HEIGHT = 960;
+
+rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
+    rt::RuntimeOptions options;
+    options.virtualClock = cl.headless;
+    // The window is the real thing: the mixer, the network and the desktop service stand-ins.
+    // Headless runs play into the recorder, answer web requests from nowhere and let tests
+    // decide what the services do.
+    options.mixerSound = !cl.headless;
+    options.realNetwork = !cl.headless;
+    options.desktopServices = !cl.headless;
+    if (cl.deviceTime)
+        options.deviceTime = std::chrono::milliseconds(*cl.deviceTime);
+    options.dataFolder = cl.dataDir;
+    options.settingsDefaults = game::GameAssets::file("settings.json");
+    options.settingOverrides = cl.settings;
+    options.seed = cl.seed;
+    options.language = cl.language;
+    options.platform = cl.platform;
+    return options;
+}
+
+/// The headless run: a script, or with none the start-up to the title and its state.
+int runHeadless(const CommandLine& cl, game::GameHost& host) {
+    ScriptRunner runner(host, std::cout, std::cerr);
+    if (cl.script.empty()) {
+        std::istringstream toTitle("until-frame 22\nstate\n");
+        return runner.run(toTitle);
+    }
+    if (cl.script == "-")
+        return runner.run(std::cin);
+    std::ifstream file(cl.script);
+    if (!file) {
+        std::cerr << "cannot read the script " << cl.script << std::endl;
+        return 2;
+    }
+    return runner.run(file);
+}
+
+/// The window run: the real clock, drawing to the screen, the mouse and keyboard.
+int runWindow(game::GameHost& host) {
+    auto& runtime = rt::Runtime::current();
+    rt::window::SdlFrontEnd front(*host.stage(), runtime.frameLoop(), host.renderer(),
+                          {.title = "Quillfen", .designWidth = DESIGN_WIDTH, .designHeight = DESIGN_HEIGHT});
+    if (!front.open())
+        return 1;
+    auto& input = host.input();
+    front.events().setPointerFallthrough([&input](rt::window::SdlEventPump::PointerPhase phase, std::int64_t pointer, double x,
+                                                  double y) {
+        switch (phase) {
+        case rt::window::SdlEventPump::PointerPhase::Down:
+            input.layerPointerDown(pointer, x, y);
+            break;
+        case rt::window::SdlEventPump::PointerPhase::Move:
+            input.layerPointerMove(pointer, x, y);
+            break;
+        case rt::window::SdlEventPump::PointerPhase::Up:
+            input.layerPointerUp(pointer, x, y);
+            break;
+        }
+    });
+    auto& services = runtime.services();
+    const auto overlay = rt::StandInOverlay::attach(
+        host.stage(), std::dynamic_pointer_cast<rt::DesktopAdNetwork>(services.ads()),
+        std::dynamic_pointer_cast<rt::DesktopBilling>(services.billing()));
+    if (auto exit = std::dynamic_pointer_cast<rt::DesktopAppExit>(services.appExit()))
+        exit->setHandler([&front] { front.requestQuit(); });
+    front.setQuitHandler([&host] { host.shutdown(); });
+    front.run();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = CommandLine::parse(argc, argv, error);
+    if (!cl) {
+        std::cerr << error << '\n' << CommandLine::usage();
+        return 2;
+    }
+    if (cl->help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    if (!cl->assetDir.empty())
+        game::GameAssets::setRoot(cl->assetDir);
+    // Scripts drive the virtual clock; only an unscripted run opens a window.
+    if (!cl->script.empty())
+        cl->headless = true;
+    if (!cl->headless && !rt::window::SdlFrontEnd::displayAvailable()) {
+        std::cerr << "no display for a window: running headless to the title instead" << std::endl;
+        cl->headless = true;
+    }
+
+    rt::Runtime runtime(runtimeOptions(*cl));
+    game::GameHost host(DESIGN_WIDTH, DESIGN_HEIGHT);
+    if (!cl->headless)
+        return runWindow(host);
+    const int status = runHeadless(*cl, host);
+    host.shutdown();
+    return status;
+}

@@ -1,0 +1,39 @@
+#include "game/debug/StateReport.h"
+
+#include "game/GoldManager.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/framework/GameLogic.h"
+#include "game/framework/GameScene.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Stage.h"
+
+namespace game {
+
+nlohmann::json StateReport::snapshot() {
+    nlohmann::json state = nlohmann::json::object();
+    if (auto root = Framework::root) {
+        state["frame"] = root->currentFrame();
+        state["label"] = root->currentLabel();
+        state["timelineScene"] = root->currentScene().name;
+        if (auto* stage = root->stage())
+            state["frameRate"] = stage->frameRate();
+    }
+    state["active"] = Framework::isSystemEnable();
+    if (Framework::scene)
+        state["scene"] = Framework::scene->scene;
+    if (Framework::logic)
+        state["playState"] = Framework::logic->state;
+    if (Framework::data) {
+        auto gm = GoldManager::getInstance();
+        state["gold"] = gm->gold();
+        state["key"] = gm->key();
+        state["gem"] = gm->gem();
+        state["record"] = Framework::data->memoryLoad().toJson();
+        state["upgrades"] = UpgradeManager::levelsJson();
+    }
+    return state;
+}
+
+} // namespace game

@@ -1,0 +1,58 @@
+#include "game/framework/GameClasses.h"
+
+#include "game/Eye.h"
+#include "game/FXGem.h"
+#include "game/FXGold.h"
+#include "game/FXKey.h"
+#include "game/Rain.h"
+#include "game/framework/MainStage.h"
+#include "game/framework/Res_fx_getKey.h"
+#include "game/framework/Res_mc_ending2_dark.h"
+#include "game/framework/Res_popBike.h"
+#include "game/framework/StillClip.h"
+#include "game/framework/agg.h"
+#include "game/framework/can_auto.h"
+#include "game/framework/can_big_1.h"
+#include "game/framework/pet_motion.h"
+#include "game/framework/pet_state_bicycle.h"
+#include "game/popup/PopBallResult.h"
+#include "game/popup/PopExit.h"
+#include "game/popup/PopReset.h"
+#include "game/utils/LocalizingSprite.h"
+#include "runtime/SymbolLibrary.h"
+
+#include <memory>
+
+namespace game {
+
+namespace {
+template <class T> void bind(rt::SymbolLibrary& library, const char* className) {
+    library.registerClass(className, [] { return std::make_shared<T>(); });
+}
+} // namespace
+
+void registerGameClasses(rt::SymbolLibrary& library) {
+    bind<MainStage>(library, "MainStage");
+    bind<PopExit>(library, "PopExit");
+    bind<PopReset>(library, "PopReset");
+    // The story clips of the main stage.
+    bind<agg>(library, "agg");
+    bind<can_auto>(library, "can_auto");
+    bind<can_big_1>(library, "can_big_1");
+    bind<pet_motion>(library, "pet_motion");
+    bind<pet_state_bicycle>(library, "pet_state_bicycle");
+    bind<Res_fx_getKey>(library, "Res_fx_getKey");
+    bind<Res_mc_ending2_dark>(library, "Res_mc_ending2_dark");
+    bind<Res_popBike>(library, "Res_popBike");
+    bind<StillClip>(library, "StillClip");
+    // The effects and the ball game's score panel.
+    bind<FXGold>(library, "FXGold");
+    bind<FXGem>(library, "FXGem");
+    bind<FXKey>(library, "FXKey");
+    bind<Eye>(library, "Eye");
+    bind<Rain>(library, "Rain");
+    bind<PopBallResult>(library, "PopBallResult");
+    LocalizingSprite::registerClasses(library);
+}
+
+} // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/popup/Popup.h"
+
+#include <memory>
+
+namespace game {
+
+/// The quit question of the game scene's back key. One at a time: `create` returns nothing
+/// while one is open.
+class PopExit final : public Popup {
+public:
+    static constexpr const char* LINKAGE = "Res_pop_exit";
+
+    static std::shared_ptr<PopExit> create();
+
+protected:
+    void symbolReady() override;
+
+private:
+    static inline std::weak_ptr<PopExit> pop_;
+};
+
+} // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "runtime/EventDispatcher.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+
+namespace rt {
+class Stage;
+class KeyboardEvent;
+} // namespace rt
+
+namespace game {
+
+/// Which keys are held down, by key code. No game rule reads it; the hub and the play logic keep
+/// it listening on the stage.
+class Key final {
+public:
+    Key() = delete;
+
+    /// Starts listening on `stage`; a second call first detaches from the earlier stage and
+    /// clears the table.
+    static void init(const std::shared_ptr<rt::Stage>& stage);
+    static bool isDown(std::uint32_t keyCode);
+    /// Detaches and clears.
+    static void remove();
+
+private:
+    static inline std::weak_ptr<rt::Stage> stage_;
+    static inline rt::ListenerId downListener_ = 0;
+    static inline rt::ListenerId upListener_ = 0;
+    static inline std::unordered_set<std::uint32_t> held_;
+};
+
+} // namespace game
