@@ -1,0 +1,69 @@
+// The headless game: how fast its frames run on the virtual clock, and how much work the
+// start-up to the title costs (the start-up's own delays are virtual and cost nothing).
+
+#include "game/GoldManager.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameHost.h"
+#include "game/framework/MainStage.h"
+#include "game/gpu/FieldGpu.h"
+#include "game/gpu/PetGpu.h"
+#include "game/media/SoundMaster.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "game/utils/FirebaseManager.h"
+#include "game/utils/Localizing.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/Log.h"
+#include "tests/runtime/TestRuntime.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+/// One headless run of the whole game, torn down with its statics.
+class HeadlessGame {
+public:
+    HeadlessGame() : host_(std::make_unique<game::GameHost>(640, 960)) {}
+    ~HeadlessGame() {
+        host_.reset();
+        game::Framework::reset();
+        game::GoldManager::resetInstance();
+        game::Localizing::reset();
+        game::FirebaseManager::reset();
+        game::SoundMaster::reset();
+        game::UpgradeManager::data.reset();
+        game::UpgradeManager::data_lv20.clear();
+        game::FieldGpu::bundle.reset();
+        game::PetGpu::bundle.reset();
+    }
+    void toTitle() {
+        auto& loop = test_.runtime().frameLoop();
+        while (host_->mainStage()->currentFrame() != 22)
+            loop.advanceFrames(1);
+    }
+    rt::FrameLoop& loop() { return test_.runtime().frameLoop(); }
+
+private:
+    rt::testing::TestRuntime test_;
+    std::unique_ptr<game::GameHost> host_;
+};
+
+void BM_StartUpToTitle(benchmark::State& state) {
+    rt::Log::setLevel(rt::LogLevel::Error);
+    for (auto _ : state) {
+        HeadlessGame game;
+        game.toTitle();
+    }
+}
+BENCHMARK(BM_StartUpToTitle)->Unit(benchmark::kMillisecond);
+
+void BM_TitleFrames(benchmark::State& state) {
+    rt::Log::setLevel(rt::LogLevel::Error);
+    HeadlessGame game;
+    game.toTitle();
+    for (auto _ : state)
+        game.loop().advanceFrames(1);
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TitleFrames);
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "game/GoldTimer.h"
+
+#include "game/ClearStage.h"
+#include "game/FeverRain.h"
+#include "game/GoldManager.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/framework/GameScene.h"
+#include "game/framework/SceneName.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "runtime/Random.h"
+#include "runtime/Runtime.h"
+#include "runtime/Timer.h"
+
+namespace game {
+
+namespace {
+
+// The scenes in which the pet is on screen and earns.
+bool earningScene() {
+    if (!Framework::scene)
+        return false;
+    const std::string& s = Framework::scene->scene;
+    return s == SceneName::GAME || s == SceneName::ENDING || s == SceneName::ENDING2;
+}
+
+} // namespace
+
+GoldTimer::GoldTimer()
+    : income_(std::make_shared<rt::Timer>(INCOME_PERIOD)),
+      lemonChance_(std::make_shared<rt::Timer>(LEMON_CHANCE_PERIOD)), scene_(Framework::scene) {
+    income_->listen(rt::Timer::TIMER, this, &GoldTimer::onIncome);
+    lemonChance_->listen(rt::Timer::TIMER, this, &GoldTimer::onLemonChance);
+    if (Framework::scene)
+        Framework::scene->listen(rt::Event::CHANGE, this, &GoldTimer::onSceneChange);
+    income_->start();
+    lemonChance_->start();
+}
+
+GoldTimer::~GoldTimer() {
+    income_->stop();
+    lemonChance_->stop();
+    income_->removeAllEventListeners();
+    lemonChance_->removeAllEventListeners();
+    if (auto scene = scene_.lock())
+        scene->unlisten(rt::Event::CHANGE, this, &GoldTimer::onSceneChange);
+}
+
+void GoldTimer::onIncome(rt::Event&) {
+    if (!Framework::isSystemEnable() || !earningScene())
+        return;
+    // Paid even when the income is 0: the lemons are set (and saved) every second regardless.
+    GoldManager::getInstance()->addGold(UpgradeManager::getTotalValue(UpgradeManager::TYPE_SEC1));
+}
+
+void GoldTimer::onLemonChance(rt::Event&) {
+    if (!Framework::data || Framework::data->memoryLoad().isClear < ClearStage::IDLE)
+        return;
+    if (earningScene() && rt::Runtime::current().random().below(2) == 0)
+        FeverRain::create();
+}
+
+void GoldTimer::onSceneChange(rt::Event&) {
+    UpgradeManager::updateSec();
+}
+
+} // namespace game

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "game/SaveRecord.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/Scheduler.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rt {
+class LocalStore;
+} // namespace rt
+
+namespace game {
+
+class CustomData;
+
+/// The save store: the one `SaveRecord` of the run, kept in the local store "test.tessamire.GameData10"
+/// (property `data`), with the one-shot marks, the progress stage, the options, the pet's two needs,
+/// the premium can rule and the can collection. One instance for the run, `Framework::data`.
+///
+/// Writing: the first save of the run writes at once; later saves write only when more than
+/// WRITE_INTERVAL of run time has passed since the last write, and otherwise stay pending in
+/// memory. A pending change is written at once when the app is deactivated (the root's
+/// rt::Event::DEACTIVATE), by `flushPending()` (the app's shutdown calls it), and by every save
+/// made while the app is in the background, since a background app may be ended without notice.
+///
+/// Reading: a store file that cannot be parsed is kept aside by the store itself. A record that
+/// parses but is not an object, or holds keys of the wrong type, is copied aside beside the store
+/// (`<store file>.unreadable-<epoch ms>`) before anything overwrites it; the game then goes on
+/// with what could be read (wrong-typed keys read as missing), so nothing the player had is lost.
+class GameData final : public rt::EventDispatcher {
+public:
+    static constexpr const char* STORE_NAME = "test.tessamire.GameData10";
+    static constexpr const char* STORE_PROPERTY = "data";
+    static constexpr std::chrono::milliseconds WRITE_INTERVAL{10'000};
+    static constexpr std::chrono::milliseconds VERSION_DELAY{500};
+    /// The can collection keeps at most this many cans; later cans are still paid.
+    static constexpr std::size_t CAN_LIMIT = 10;
+
+    /// The app version: empty until VERSION_DELAY after construction, when rt::Event::INIT is
+    /// dispatched on the GameData (the version switch waits for it).
+    static inline std::string VERSION;
+
+    /// Opens the store of the installed rt::Runtime, which must outlive this object, and hears
+    /// the activation events of Framework::root when it is set.
+    GameData();
+    ~GameData() override;
+
+    /// The pet's needs on the bars' 0..100 scale; set afresh by every `levelInit`.
+    double hunger = 0;
+    double clean = 0;
+    /// The shared name and looks of the pet.
+    const std::shared_ptr<CustomData> custom;
+
+    /// The ball game's working values (hit count, its shadow, speed, start speed).
+    double ball_count = 0;
+    double ball_count_key = 0;
+    double ball_speed = 0;
+    double ball_speed_init = 0;
+
+    bool option_mute = false;
+    bool option_notifi = false;
+    /// Run-only flags of the escape.
+    bool isUserEscape = false;
+    bool isDoubleEscape = false;
+
+    /// The live record; the same object on every call, read from the store on the first.
+    SaveRecord& memoryLoad();
+    /// Saves the live record under the write rule (after the caller changed it in place).
+    void memorySave();
+    /// Makes `o` the live record, then saves under the write rule.
+    void memorySave(const SaveRecord& o);
+    /// An empty record, and the store cleared on disk. The write rule's clock is not restarted.
+    void memoryReset();
+    /// Writes the record at once when it differs from what the store holds. Returns false only
+    /// when a write was needed and failed.
+    bool flushPending();
+    /// Whether a save is waiting for the write rule.
+    bool hasPending() const { return pending_; }
+
+    /// A returning player: the stage is not 0.
+    bool haveMemory();
+    void clearSave(int stage);
+    /// True while mark `n` is not set.
+    bool isEnable(int n);
+    /// Sets (or with false re-arms) mark `n`, then saves. Numbers outside MarkFlag's range are
+    /// refused with a log line.
+    void saveEnable(int n, bool value = true);
+    /// Copies option_notifi and option_mute into the record, then saves.
+    void saveOption();
+
+    /// At every entry into the game scene: the needs' start values and the pet's looks.
+    void levelInit();
+    /// Stage 2 or later and both needs above 90.
+    bool isPremium();
+    /// The can that ends a cycle: collects it (up to CAN_LIMIT) and pays it. Returns the lemons paid.
+    double savaCan();
+    void foodUp();
+    void cleanUp();
+    void gameUp();
+    void timeDown();
+    /// ESCAPE_LIMIT_LEVEL raised to at least 10 (saved when raised).
+    std::uint32_t getEscapeLimitLevel();
+
+private:
+    void onActivate(rt::Event& e);
+    void onDeactivate(rt::Event& e);
+    void readStore();
+    void keepAside();
+    bool write();
+    void needsChanged();
+
+    rt::LocalStore& memory_;
+    SaveRecord record_;
+    bool loaded_ = false;
+    bool pending_ = false;
+    bool active_ = true;
+    std::optional<std::chrono::milliseconds> lastWrite_;
+    /// The stored form of what the store holds now; empty when that is unknown or unreadable.
+    std::optional<nlohmann::json> written_;
+    std::weak_ptr<rt::Scheduler> scheduler_;
+    rt::TimerHandle versionDelay_ = 0;
+    std::weak_ptr<rt::EventDispatcher> activationSource_;
+};
+
+} // namespace game

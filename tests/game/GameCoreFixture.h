@@ -1,0 +1,124 @@
+#pragma once
+
+#include "game/GoldManager.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "runtime/DisplayObject.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Runtime.h"
+#include "runtime/Sprite.h"
+#include "runtime/StoreRegistry.h"
+#include "runtime/TextField.h"
+#include "runtime/Timeline.h"
+#include "tests/runtime/RuntimeFixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace game::testing {
+
+/// A headless game core over a temp data folder: a runtime on a virtual clock, a main stage
+/// holding the lemon counter's instances, the save store, the currencies and the upgrade levels.
+/// `restart()` ends the run and starts a new one on the same folder, as a relaunch does.
+class GameCoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { stop(); }
+
+    void start() {
+        runtime_ = std::make_unique<rt::Runtime>(rt::testing::TestRuntime::defaults(folder_.path()));
+        Framework::root = makeMainStage();
+        UpgradeManager::data.reset();
+        UpgradeManager::data.superReset();
+        UpgradeManager::data_lv20.clear();
+        Framework::data = std::make_shared<GameData>();
+        GoldManager::resetInstance();
+        UpgradeManager::init();
+    }
+    void stop() {
+        GoldManager::resetInstance();
+        Framework::data.reset();
+        Framework::root.reset();
+        runtime_.reset();
+    }
+    void restart() {
+        stop();
+        start();
+    }
+
+    /// Runs virtual time forward: every timer, frame and tween in the span.
+    void advance(std::chrono::milliseconds span) { runtime_->frameLoop().advance(span); }
+    rt::Runtime& runtime() { return *runtime_; }
+
+    GameData& gameData() { return *Framework::data; }
+    SaveRecord& record() { return Framework::data->memoryLoad(); }
+    GoldManager& gold() { return *GoldManager::getInstance(); }
+
+    std::shared_ptr<rt::TextField> text(const char* name) const {
+        return std::dynamic_pointer_cast<rt::TextField>(Framework::root->getChildByName(name));
+    }
+    std::shared_ptr<rt::MovieClip> viewBG() const {
+        return std::dynamic_pointer_cast<rt::MovieClip>(Framework::root->getChildByName("viewBG"));
+    }
+
+    std::filesystem::path storeFile() const {
+        return folder_.path() / rt::StoreRegistry::fileNameFor(GameData::STORE_NAME);
+    }
+    /// The record as the disk holds it, read apart from the running game.
+    std::optional<nlohmann::json> recordOnDisk() const {
+        std::ifstream in(storeFile());
+        if (!in)
+            return std::nullopt;
+        auto store = nlohmann::json::parse(in, nullptr, false);
+        if (!store.is_object() || !store.contains(GameData::STORE_PROPERTY))
+            return std::nullopt;
+        return store[GameData::STORE_PROPERTY];
+    }
+    /// Puts a store file on disk as an earlier run (or a hand edit) left it; read at the next
+    /// `restart()`.
+    void writeStoreText(const std::string& text) const {
+        std::ofstream out(storeFile(), std::ios::trunc | std::ios::binary);
+        out << text;
+    }
+    /// Files of the data folder kept aside as unreadable.
+    int filesKeptAside() const {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            n += entry.path().filename().string().find(".unreadable") != std::string::npos;
+        return n;
+    }
+
+private:
+    static std::shared_ptr<rt::MovieClip> makeMainStage() {
+        auto root = std::make_shared<rt::MovieClip>();
+        for (const char* name : {"tf_gold", "tf_gold_short", "tf_gold_sub"}) {
+            auto field = std::make_shared<rt::TextField>();
+            field->setName(name);
+            root->addChild(field);
+        }
+        auto icon = std::make_shared<rt::Sprite>();
+        icon->setName("icon_gold");
+        root->addChild(icon);
+        rt::Timeline::Definition frames;
+        frames.totalFrames = 2;
+        frames.labels = {{"first", 2}};
+        auto bg = std::make_shared<rt::MovieClip>();
+        bg->setTimeline(std::make_shared<const rt::Timeline>(std::move(frames)));
+        bg->setName("viewBG");
+        root->addChild(bg);
+        return root;
+    }
+
+    rt::testing::TempFolder folder_;
+    std::unique_ptr<rt::Runtime> runtime_;
+};
+
+} // namespace game::testing
