@@ -12,8 +12,12 @@ bool ADTimer::isReady() {
     return delay - passed < std::chrono::milliseconds{0};
 }
 
-void ADTimer::updateTime() { time_ = rt::Runtime::current().clock().deviceTime(); }
+void ADTimer::updateTime() {
+    time_ = rt::Runtime::current().clock().deviceTime();
+}
 
-void ADTimer::reset() { time_ = std::chrono::milliseconds{0}; }
+void ADTimer::reset() {
+    time_ = std::chrono::milliseconds{0};
+}
 
 } // namespace game

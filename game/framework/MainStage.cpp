@@ -1,0 +1,302 @@
+#include "game/framework/MainStage.h"
+
+#include "game/FeverRain.h"
+#include "game/GoldManager.h"
+#include "game/MarkFlag.h"
+#include "game/event/EventManager.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/framework/GameLogic.h"
+#include "game/framework/GameScene.h"
+#include "game/framework/GameSound.h"
+#include "game/framework/GameUI.h"
+#include "game/framework/SceneName.h"
+#include "game/gpu/FieldGpu.h"
+#include "game/gpu/GpuMain.h"
+#include "game/gpu/PetGpu.h"
+#include "game/gpu/StageData.h"
+#include "game/media/SoundMaster.h"
+#include "game/utils/GameAssets.h"
+#include "game/utils/Localizing.h"
+#include "game/utils/LocalizingSprite.h"
+#include "runtime/Device.h"
+#include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+#include "runtime/gpu/GpuLayer.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace game {
+
+namespace {
+
+constexpr double DESIGN_WIDTH = 640;
+constexpr double DESIGN_HEIGHT = 960;
+constexpr std::chrono::milliseconds START_UP_STEP{500};
+/// The second ending's five falling lemons, after its script.
+constexpr std::array<std::chrono::milliseconds, 5> ENDING2_LEMONS{
+    std::chrono::milliseconds{500}, std::chrono::milliseconds{700}, std::chrono::milliseconds{900},
+    std::chrono::milliseconds{1'100}, std::chrono::milliseconds{1'300}};
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+} // namespace
+
+MainStage::MainStage() {
+    addStartUpScripts();
+    addSceneScripts();
+    addEndingScripts();
+}
+
+MainStage::~MainStage() {
+    if (auto* runtime = rt::Runtime::tryCurrent())
+        runtime->scheduler().cancel(retryFirst_);
+}
+
+void MainStage::addStartUpScripts() {
+    addFrameScript(1, [this] { frame1(); });
+    addFrameScript(2, [this] { frame2(); });
+    addFrameScript(3, [this] { frame3(); });
+    addFrameScript(4, [this] { frame4(); });
+}
+
+void MainStage::addSceneScripts() {
+    addFrameScript(22, [this] { frame22(); });
+    addFrameScript(23, [this] { frame23(); });
+    addFrameScript(24, [this] { frame24(); });
+    addFrameScript(25, [this] { frame25(); });
+    addFrameScript(FRAME_GAME, [this] { frame26(); });
+    addFrameScript(FRAME_PARK, [this] { frame29(); });
+}
+
+void MainStage::addEndingScripts() {
+    addFrameScript(FRAME_ENDING, [this] { showCounter(); });
+    addFrameScript(269, [this] { frame269(); });
+    addFrameScript(357, [this] { frame357(); });
+    addFrameScript(FRAME_FIRST_ENDING_END, [this] { frame360(); });
+    addFrameScript(FRAME_FAST_ENDING, [this] { frame361(); });
+    addFrameScript(379, [this] { frame379(); });
+    addFrameScript(402, [this] { frame402(); });
+    addFrameScript(433, [this] { frame433(); });
+    addFrameScript(FRAME_ENDING_END, [this] { frame463(); });
+    addFrameScript(FRAME_ENDING2, [this] { showCounter(); });
+    addFrameScript(FRAME_ENDING2_END, [this] { frame466(); });
+}
+
+void MainStage::update() {
+    auto* platform = stage();
+    if (!platform)
+        return;
+    StageData::moniterWidth = platform->stageWidth();
+    StageData::moniterHeight = platform->stageHeight();
+    StageData::scaleX = StageData::moniterWidth / StageData::stageWidth;
+    StageData::scaleY = StageData::moniterHeight / StageData::stageHeight;
+    setScaleX(StageData::scaleX);
+    setScaleY(StageData::scaleY);
+    setProjectionCenter({665 * StageData::scaleX, 325 * StageData::scaleY});
+    if (sl)
+        sl->setViewPort({0, 0, DESIGN_WIDTH * StageData::scaleX, DESIGN_HEIGHT * StageData::scaleY});
+    if (auto logo = getChildByName("mc_img")) {
+        const double m = std::min(StageData::scaleX, StageData::scaleY);
+        logo->setScaleX(m / StageData::scaleX);
+        logo->setScaleY(m / StageData::scaleY);
+    }
+}
+
+void MainStage::onStart() {
+    nextFrame();
+}
+
+void MainStage::frame1() {
+    auto* platform = stage();
+    platform->setScaleMode(rt::StageScaleMode::NoScale);
+    platform->setAlign(rt::StageAlign::TopLeft);
+    platform->setQuality(rt::StageQuality::High);
+    StageData::stageWidth = DESIGN_WIDTH;
+    StageData::stageHeight = DESIGN_HEIGHT;
+    update();
+    view_rect = {0, 0, DESIGN_WIDTH * StageData::scaleX, DESIGN_HEIGHT * StageData::scaleY};
+
+    auto self = std::static_pointer_cast<MainStage>(shared_from_this());
+    GpuMain::init(self);
+    auto platformStage = std::static_pointer_cast<rt::Stage>(platform->shared_from_this());
+    sl = std::make_shared<rt::gpu::GpuLayer>(
+        platformStage, [] { return std::make_shared<GpuMain>(); }, view_rect);
+    sl->setHandleLostContext(true);
+    std::weak_ptr<MainStage> weak = self;
+    sl->addEventListener(rt::gpu::GpuLayer::ROOT_CREATED, [weak](rt::Event&) {
+        if (auto s = weak.lock())
+            s->onStart();
+    });
+    sl->setStageSize(DESIGN_WIDTH, DESIGN_HEIGHT);
+    sl->setErrorChecking(false);
+    sl->start();
+    platform->addEventListener(rt::Event::RESIZE, [weak](rt::Event&) {
+        if (auto s = weak.lock())
+            s->update();
+    });
+    stop();
+}
+
+void MainStage::frame2() {
+    stage()->setScaleMode(rt::StageScaleMode::NoScale);
+    stage()->setAlign(rt::StageAlign::TopLeft);
+    Framework::init(std::static_pointer_cast<rt::MovieClip>(shared_from_this()));
+    stop();
+    std::weak_ptr<MainStage> weak = std::static_pointer_cast<MainStage>(shared_from_this());
+    rt::Runtime::current().scheduler().delay(START_UP_STEP, [weak] {
+        if (auto s = weak.lock())
+            s->nextFrame();
+    });
+}
+
+void MainStage::frame3() {
+    stop();
+    std::weak_ptr<MainStage> weak = std::static_pointer_cast<MainStage>(shared_from_this());
+    // Each listener goes on before its conversion starts, so one that completes at once is heard.
+    EventManager::instantEvent(FieldGpu::dispatcher(), rt::Event::COMPLETE, [weak](rt::Event&) {
+        EventManager::instantEvent(PetGpu::dispatcher(), rt::Event::COMPLETE, [weak](rt::Event&) {
+            rt::Runtime::current().scheduler().delay(START_UP_STEP, [weak] {
+                if (auto s = weak.lock())
+                    s->nextFrame();
+            });
+        });
+        PetGpu::init();
+    });
+    FieldGpu::init();
+}
+
+void MainStage::frame4() {
+    stop();
+    std::weak_ptr<MainStage> weak = std::static_pointer_cast<MainStage>(shared_from_this());
+    EventManager::instantEvent(Localizing::dispatcher(), rt::Event::COMPLETE, [weak](rt::Event&) {
+        if (auto s = weak.lock())
+            s->play();
+    });
+    Localizing::init(GameAssets::file("lang/local.xml"));
+    LocalizingSprite::init();
+}
+
+void MainStage::frame22() {
+    stop();
+    Framework::title();
+    if (auto field = std::dynamic_pointer_cast<rt::TextField>(getChildByName("tf_local")))
+        field->setText(lowerCase(rt::Runtime::current().device().language()));
+}
+
+void MainStage::frame23() {
+    Framework::title2();
+}
+
+void MainStage::frame24() {
+    Framework::intro();
+    stop();
+}
+
+void MainStage::frame25() {
+    nextFrame();
+}
+
+void MainStage::frame26() {
+    Framework::game();
+    stop();
+}
+
+void MainStage::frame29() {
+    if (Framework::data->memoryLoad().isClear != 0)
+        return;
+    for (const char* name :
+         {"tf_gold", "tf_gold_sub", "tf_gold_short", "tf_sec_value", "icon_gold", "viewBG"}) {
+        if (auto object = getChildByName(name))
+            object->setX(PARKED_X);
+    }
+}
+
+void MainStage::showCounter() {
+    GoldManager::getInstance()->updateGold();
+}
+
+void MainStage::frame269() {
+    Framework::sound->ending_bgm();
+}
+
+void MainStage::frame357() {
+    value_first = 1;
+    auto& gold = *GoldManager::getInstance();
+    gold.setGold(gold.gold() + value_first);
+    Framework::ui->ending(value_first);
+}
+
+void MainStage::frame360() {
+    stop();
+    if (Framework::data->isEnable(MarkFlag::FIRST_ENDING))
+        Framework::data->saveEnable(MarkFlag::FIRST_ENDING);
+    auto& scheduler = rt::Runtime::current().scheduler();
+    scheduler.cancel(retryFirst_);
+    std::weak_ptr<MainStage> weak = std::static_pointer_cast<MainStage>(shared_from_this());
+    retryFirst_ = scheduler.delay(RETRY_FIRST_DELAY, [weak] {
+        if (auto s = weak.lock())
+            s->onRetryFirst();
+    });
+}
+
+void MainStage::onRetryFirst() {
+    retryFirst_ = 0;
+    // The player may have left the ending meanwhile (a language change); then nothing returns.
+    if (currentScene().name != SceneName::ENDING)
+        return;
+    Framework::sound->endingStop();
+    SoundMaster::stopAll();
+    if (Framework::data->isEnable(MarkFlag::ENDING_HOME))
+        Framework::data->saveEnable(MarkFlag::ENDING_HOME);
+    Framework::logic->createTipPop();
+}
+
+void MainStage::frame361() {
+    showCounter();
+    // From stage 2 on the chick is heard twice, overlapping.
+    if (Framework::data->memoryLoad().isClear >= 2)
+        Framework::sound->chick();
+    Framework::sound->chick();
+    Framework::sound->ending_bgm();
+}
+
+void MainStage::frame379() {
+    Framework::sound->knock();
+}
+
+void MainStage::frame402() {
+    value = Framework::data->savaCan();
+    Framework::ui->ending(value);
+}
+
+void MainStage::frame433() {
+    if (auto* platform = stage())
+        platform->setFocus(nullptr);
+}
+
+void MainStage::frame463() {
+    Framework::scene->ending();
+    if (auto dark = getChildByName("viewUpgrade_dark")) {
+        if (auto* parent = dark->parent())
+            parent->removeChild(dark.get());
+    }
+    Framework::scene->endingRetry();
+}
+
+void MainStage::frame466() {
+    Framework::ending2();
+    auto& scheduler = rt::Runtime::current().scheduler();
+    for (auto wait : ENDING2_LEMONS)
+        scheduler.delay(wait, [] { FeverRain::create(); });
+    stop();
+}
+
+} // namespace game

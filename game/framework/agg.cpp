@@ -1,0 +1,17 @@
+#include "game/framework/agg.h"
+
+#include "game/framework/Framework.h"
+#include "game/framework/GameSound.h"
+
+namespace game {
+
+agg::agg() {
+    addFrameScript(FRAME_WAIT, [this] { stop(); });
+    addFrameScript(FRAME_CHICK, [] {
+        if (Framework::sound)
+            Framework::sound->chick();
+    });
+    addFrameScript(FRAME_OPEN, [this] { stop(); });
+}
+
+} // namespace game

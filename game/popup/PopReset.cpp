@@ -1,0 +1,53 @@
+#include "game/popup/PopReset.h"
+
+#include "game/GoldManager.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/framework/GameScene.h"
+#include "game/framework/SceneName.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "game/utils/FirebaseManager.h"
+#include "game/utils/LinkageManager.h"
+#include "runtime/MouseEvent.h"
+
+namespace game {
+
+std::shared_ptr<PopReset> PopReset::create() {
+    FirebaseManager::logEvent(FirebaseManager::TITLE2_RESET);
+    auto window = std::dynamic_pointer_cast<PopReset>(LinkageManager::getDisplayObject(LINKAGE));
+    if (!window || !Framework::root)
+        return nullptr;
+    Framework::root->addChild(window);
+    return window;
+}
+
+void PopReset::symbolReady() {
+    auto self = std::static_pointer_cast<PopReset>(shared_from_this());
+    if (auto reset = getChildByName("btn_reset"))
+        reset->listen(rt::MouseEvent::CLICK, self, &PopReset::onReset);
+    if (auto close = getChildByName("btn_close"))
+        close->listen(rt::MouseEvent::CLICK, self, &PopReset::onClose);
+}
+
+void PopReset::onReset(rt::Event&) {
+    // The window must outlive its own removal below.
+    auto keep = shared_from_this();
+    FirebaseManager::logEvent(FirebaseManager::RESET);
+    Framework::data->memoryReset();
+    UpgradeManager::memoryReset();
+    UpgradeManager::memorySuperReset();
+    GoldManager::getInstance()->reset();
+    // The returning player's start must not start a game from a wiped record.
+    if (auto start = Framework::root->getChildByName("btn_start2"))
+        start->unlisten(rt::MouseEvent::CLICK, Framework::scene.get(), &GameScene::onTitle2Start);
+    // Not a scene change: the title's script runs again and, with nothing saved, shows the
+    // first-time title.
+    Framework::root->gotoAndStop(1, SceneName::TITLE);
+    remove();
+}
+
+void PopReset::onClose(rt::Event&) {
+    remove();
+}
+
+} // namespace game
