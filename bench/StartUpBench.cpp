@@ -1,16 +1,8 @@
 // The headless game: how fast its frames run on the virtual clock, and how much work the
 // start-up to the title costs (the start-up's own delays are virtual and cost nothing).
 
-#include "game/GoldManager.h"
-#include "game/framework/Framework.h"
 #include "game/framework/GameHost.h"
 #include "game/framework/MainStage.h"
-#include "game/gpu/FieldGpu.h"
-#include "game/gpu/PetGpu.h"
-#include "game/media/SoundMaster.h"
-#include "game/upgrade/UpgradeManager.h"
-#include "game/utils/FirebaseManager.h"
-#include "game/utils/Localizing.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
 #include "tests/runtime/TestRuntime.h"
@@ -23,18 +15,6 @@ namespace {
 class HeadlessGame {
 public:
     HeadlessGame() : host_(std::make_unique<game::GameHost>(640, 960)) {}
-    ~HeadlessGame() {
-        host_.reset();
-        game::Framework::reset();
-        game::GoldManager::resetInstance();
-        game::Localizing::reset();
-        game::FirebaseManager::reset();
-        game::SoundMaster::reset();
-        game::UpgradeManager::data.reset();
-        game::UpgradeManager::data_lv20.clear();
-        game::FieldGpu::bundle.reset();
-        game::PetGpu::bundle.reset();
-    }
     void toTitle() {
         auto& loop = test_.runtime().frameLoop();
         while (host_->mainStage()->currentFrame() != 22)

@@ -1,6 +1,16 @@
 #include "game/framework/GameHost.h"
 
+#include "game/GoldManager.h"
 #include "game/framework/Framework.h"
+#include "game/framework/GameFont.h"
+#include "game/gpu/FieldGpu.h"
+#include "game/gpu/PetGpu.h"
+#include "game/media/SoundMaster.h"
+#include "game/mobile/ad/ADTimer.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "game/utils/FirebaseManager.h"
+#include "game/utils/Localizing.h"
+#include "game/utils/LocalizingSprite.h"
 #include "game/framework/GameClasses.h"
 #include "game/framework/GameData.h"
 #include "game/framework/MainStage.h"
@@ -60,6 +70,7 @@ GameHost::GameHost(int width, int height)
 }
 
 GameHost::~GameHost() {
+    resetRun();
     if (auto* runtime = rt::Runtime::tryCurrent()) {
         for (auto id : hooks_)
             runtime->frameLoop().removeHook(id);
@@ -78,9 +89,26 @@ GameHost& GameHost::current() {
 
 GameHost* GameHost::tryCurrent() { return installed; }
 
+void GameHost::resetRun() {
+    Framework::reset();
+    GoldManager::resetInstance();
+    FirebaseManager::reset();
+    SoundMaster::reset();
+    ADTimer::reset();
+    Localizing::reset();
+    LocalizingSprite::reset();
+    GameFont::reset();
+    UpgradeManager::data.reset();
+    UpgradeManager::data.superReset();
+    UpgradeManager::data_lv20.clear();
+    FieldGpu::bundle.reset();
+    PetGpu::bundle.reset();
+}
+
 void GameHost::shutdown() {
     if (Framework::data)
         Framework::data->flushPending();
+    UpgradeManager::flushPending();
 }
 
 } // namespace game

@@ -47,6 +47,11 @@ public:
     /// Writes what is pending in the stores (the app is ending).
     void shutdown();
 
+    /// Forgets everything a run leaves in statics (the hub, the singletons, the converted
+    /// bundles, the texts), so that nothing outlives the runtime it was made on and the next
+    /// host starts afresh. The destructor calls it.
+    static void resetRun();
+
 private:
     std::shared_ptr<rt::Stage> stage_;
     std::shared_ptr<rt::SymbolLibrary> library_;

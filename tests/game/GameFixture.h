@@ -60,17 +60,6 @@ protected:
     }
     void shutDown() {
         host_.reset();
-        Framework::reset();
-        GoldManager::resetInstance();
-        FirebaseManager::reset();
-        SoundMaster::reset();
-        ADTimer::reset();
-        Localizing::reset();
-        LocalizingSprite::reset();
-        GameFont::reset();
-        // The bundles are converted once per run: a new run converts them again.
-        FieldGpu::bundle.reset();
-        PetGpu::bundle.reset();
         runtime_.reset();
     }
     void restart() {

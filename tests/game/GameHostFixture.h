@@ -5,12 +5,6 @@
 #include "game/framework/GameHost.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/MainStage.h"
-#include "game/gpu/FieldGpu.h"
-#include "game/gpu/PetGpu.h"
-#include "game/media/SoundMaster.h"
-#include "game/upgrade/UpgradeManager.h"
-#include "game/utils/FirebaseManager.h"
-#include "game/utils/Localizing.h"
 #include "runtime/DisplayPath.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/InputRouter.h"
@@ -41,17 +35,6 @@ protected:
     }
     void stop() {
         host_.reset();
-        Framework::reset();
-        GoldManager::resetInstance();
-        Localizing::reset();
-        FirebaseManager::reset();
-        SoundMaster::reset();
-        UpgradeManager::data.reset();
-        UpgradeManager::data.superReset();
-        UpgradeManager::data_lv20.clear();
-        // The bundles are converted once a run; the next test's start-up converts them again.
-        FieldGpu::bundle.reset();
-        PetGpu::bundle.reset();
         test_.reset();
     }
 
