@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <string>
 
 namespace rt::window {
 
@@ -24,6 +25,15 @@ SdlFrontEnd::~SdlFrontEnd() {
     }
     if (ownsVideo_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlFrontEnd::displayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const bool any = SDL_GetNumVideoDisplays() > 0 && std::string(SDL_GetCurrentVideoDriver()) != "dummy" &&
+                     std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
 }
 
 bool SdlFrontEnd::open() {

@@ -50,6 +50,9 @@ public:
 
     /// Opens the window. False (and logged) when there is no display or SDL refuses.
     bool open();
+    /// Whether this machine has a display a window could open on (asked before a run is set
+    /// up, so a machine without one can run headless instead).
+    static bool displayAvailable();
 
     /// Input translation, for the fall-through hook of the layer beneath.
     SdlEventPump& events() { return pump_; }

@@ -1,0 +1,123 @@
+#include "game/gpu/FieldGpu.h"
+
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/framework/GameSound.h"
+#include "game/gpu/CanBelt.h"
+#include "game/utils/GameAssets.h"
+#include "runtime/Log.h"
+#include "runtime/gpu/Bundle.h"
+#include "runtime/gpu/BundleLoader.h"
+#include "runtime/gpu/GpuClip.h"
+#include "runtime/gpu/TouchEvent.h"
+
+namespace game {
+
+std::shared_ptr<rt::gpu::Bundle> FieldGpu::bundle;
+
+namespace {
+
+bool converting = false;
+
+// Runs `after` on every touch that begins on `target`.
+void onTouchBegin(const std::shared_ptr<rt::gpu::GpuDisplayObject>& target, std::function<void()> after) {
+    std::weak_ptr<rt::gpu::GpuDisplayObject> weak = target;
+    target->addEventListener(rt::gpu::TouchEvent::TOUCH, [weak, after = std::move(after)](rt::Event& e) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        const auto& touch = static_cast<rt::gpu::TouchEvent&>(e);
+        if (touch.getTouch(self.get(), rt::gpu::TouchPhase::Began))
+            after();
+    });
+}
+
+} // namespace
+
+const std::shared_ptr<rt::EventDispatcher>& FieldGpu::dispatcher() {
+    static const auto instance = std::make_shared<rt::EventDispatcher>();
+    return instance;
+}
+
+std::filesystem::path FieldGpu::archivePath() { return GameAssets::generated() / "bundles" / "field.zip"; }
+
+void FieldGpu::init() {
+    // A second call during the conversion must not start another one: its outcome would be
+    // announced twice.
+    if (bundle || converting)
+        return;
+    converting = true;
+    auto loader = rt::gpu::BundleLoader::create();
+    std::weak_ptr<rt::gpu::BundleLoader> weak = loader;
+    loader->addEventListener(rt::Event::COMPLETE, [weak](rt::Event&) {
+        converting = false;
+        if (auto l = weak.lock())
+            bundle = l->bundle();
+        dispatcher()->dispatchEvent(rt::Event(rt::Event::COMPLETE));
+    });
+    loader->addEventListener(rt::Event::IO_ERROR, [weak](rt::Event&) {
+        converting = false;
+        // The start-up has nothing to show without its field; it stays where it is, as it would
+        // while waiting, and the log says why.
+        if (auto l = weak.lock())
+            rt::Log::error("play field bundle not loaded: " + l->error());
+    });
+    loader->load(archivePath());
+}
+
+FieldGpu::FieldGpu() {
+    if (!bundle)
+        return;
+    mc = bundle->createTimeline(TIMELINE);
+    if (!mc)
+        return;
+    addChild(mc);
+    wire();
+}
+
+std::shared_ptr<rt::gpu::GpuClip> FieldGpu::area() const {
+    return mc ? mc->getChildByName<rt::gpu::GpuClip>(AREA) : nullptr;
+}
+
+void FieldGpu::wire() {
+    auto field = area();
+    if (!field)
+        return;
+    if (auto rect = field->getChildByName(RECT))
+        rect->setTouchable(false);
+    if (auto mask = field->getChildByName(ENDING_MASK))
+        mask->setTouchable(false);
+
+    if (auto map = field->getChildByName<rt::gpu::GpuSprite>(MAP)) {
+        if (auto door = map->getChildByName<rt::gpu::GpuSprite>(DOOR)) {
+            std::weak_ptr<rt::gpu::GpuClip> ani = door->getChildByName<rt::gpu::GpuClip>(DOOR_ANI);
+            onTouchBegin(door, [ani] {
+                if (auto a = ani.lock())
+                    a->gotoAndPlay(2);
+                GameSound::getInstance()->closeDoor();
+            });
+        }
+    }
+
+    if (auto key = field->getChildByName<rt::gpu::GpuClip>(KEY_ANI)) {
+        std::weak_ptr<rt::gpu::GpuClip> weakKey = key;
+        onTouchBegin(key, [weakKey] {
+            if (auto k = weakKey.lock())
+                k->gotoAndPlay(2);
+            if (onKeyHint && Framework::data && Framework::data->memoryLoad().isClear < KEY_HINT_STAGE)
+                onKeyHint();
+            GameSound::getInstance()->key();
+        });
+    }
+
+    pet = std::make_shared<rt::gpu::GpuSprite>();
+    pet->setName(PET);
+    field->addChild(pet);
+    cans = std::make_shared<CanBelt>();
+    cans->setName(CANS);
+    field->addChild(cans);
+    if (Framework::data)
+        cans->load(Framework::data->memoryLoad().ar);
+}
+
+} // namespace game

@@ -1,0 +1,267 @@
+#include "game/gpu/PetGpu.h"
+
+#include "game/PetEvent.h"
+#include "game/customParts/CustomData.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/framework/GameSound.h"
+#include "game/gpu/WashingGpu.h"
+#include "game/utils/GameAssets.h"
+#include "runtime/Log.h"
+#include "runtime/Random.h"
+#include "runtime/Runtime.h"
+#include "runtime/gpu/Bundle.h"
+#include "runtime/gpu/BundleLoader.h"
+#include "runtime/gpu/GpuClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+std::shared_ptr<rt::gpu::Bundle> PetGpu::bundle;
+
+namespace {
+
+bool converting = false;
+
+const char* const HIT_SEQUENCES[] = {"hit_right", "hit_left", "hit_jump"};
+
+// Shows frame (choice + 1) of a look clip, leaving it alone when it is there already so the
+// per-frame pass costs nothing while the looks do not change.
+void showLook(const std::shared_ptr<rt::gpu::GpuClip>& clip, std::uint32_t choice) {
+    if (!clip)
+        return;
+    const int frame = static_cast<int>(choice) + 1;
+    if (clip->currentFrame() != frame || clip->isPlaying())
+        clip->gotoAndStop(frame);
+}
+
+} // namespace
+
+const std::shared_ptr<rt::EventDispatcher>& PetGpu::dispatcher() {
+    static const auto instance = std::make_shared<rt::EventDispatcher>();
+    return instance;
+}
+
+std::filesystem::path PetGpu::archivePath() { return GameAssets::generated() / "bundles" / "pet.zip"; }
+
+void PetGpu::init() {
+    if (bundle || converting)
+        return;
+    converting = true;
+    auto loader = rt::gpu::BundleLoader::create();
+    std::weak_ptr<rt::gpu::BundleLoader> weak = loader;
+    loader->addEventListener(rt::Event::COMPLETE, [weak](rt::Event&) {
+        converting = false;
+        if (auto l = weak.lock())
+            bundle = l->bundle();
+        dispatcher()->dispatchEvent(rt::Event(rt::Event::COMPLETE));
+    });
+    loader->addEventListener(rt::Event::IO_ERROR, [weak](rt::Event&) {
+        converting = false;
+        if (auto l = weak.lock())
+            rt::Log::error("pet bundle not loaded: " + l->error());
+    });
+    loader->load(archivePath());
+}
+
+PetGpu::PetGpu() = default;
+
+PetGpu::~PetGpu() { cancelIdlePick(); }
+
+void PetGpu::initActor() {
+    if (mc || isDisposed())
+        return;
+    // Without a converted bundle the actor still works, as an empty clip with no sequences.
+    mc = bundle ? bundle->createTimeline(TIMELINE) : nullptr;
+    if (!mc)
+        mc = std::make_shared<rt::gpu::GpuClip>(nullptr);
+    state_ = PetEvent::STAY;
+    mc->setSequence(PetEvent::STAY);
+    mc->setX(CLIP_X);
+    mc->setY(CLIP_Y);
+    target_ = CLIP_X;
+    addChild(mc);
+
+    auto self = std::static_pointer_cast<PetGpu>(shared_from_this());
+    mc->listen(rt::Event::ENTER_FRAME, self, &PetGpu::onFrame);
+    mc->listen(rt::gpu::GpuClip::SEQUENCE_END, self, &PetGpu::onSequenceEnd);
+    mc->listen(rt::Event::REMOVED_FROM_STAGE, self, &PetGpu::onRemovedFromStage);
+    enabled_ = true;
+    send(OPEN);
+}
+
+void PetGpu::setState(const std::string& value) {
+    if (value == PetEvent::HIT) {
+        startSequence(HIT_SEQUENCES[rt::Runtime::current().random().below(3)]);
+    } else if (value != state_) {
+        startSequence(value);
+        if (mc) {
+            for (const auto& child : mc->children()) {
+                if (child->name().empty())
+                    if (auto clip = std::dynamic_pointer_cast<rt::gpu::GpuClip>(child))
+                        clip->play();
+            }
+        }
+        if (value == PetEvent::WASHING)
+            pickWashingTarget();
+        else if (value == PetEvent::JUMP || value == PetEvent::HAPPY)
+            GameSound::getInstance()->chick();
+    }
+    state_ = value;
+    cancelIdlePick();
+}
+
+void PetGpu::stop() {
+    if (enabled_)
+        setState(PetEvent::STAY);
+}
+
+void PetGpu::setTarget(double x) {
+    target_ = x;
+    if (mc)
+        mc->setScaleX(x < mc->x() ? -1 : 1);
+}
+
+void PetGpu::removeEvent() {
+    if (mc) {
+        mc->unlisten(rt::Event::ENTER_FRAME, this, &PetGpu::onFrame);
+        mc->unlisten(rt::gpu::GpuClip::SEQUENCE_END, this, &PetGpu::onSequenceEnd);
+        mc->unlisten(rt::Event::REMOVED_FROM_STAGE, this, &PetGpu::onRemovedFromStage);
+    }
+    enabled_ = false;
+    cancelIdlePick();
+}
+
+void PetGpu::onFrame(rt::Event&) {
+    if (!Framework::isSystemEnable())
+        return;
+    if (isFeverNow && isFeverNow()) {
+        setState(PetEvent::STAY);
+        planIdlePick(IDLE_DELAY);
+        return;
+    }
+    if (state_ == PetEvent::WASHING) {
+        speed = WASHING_SPEED;
+        walk();
+    } else if (state_ == PetEvent::WALK) {
+        walk();
+    }
+    applyLooks();
+}
+
+void PetGpu::walk() {
+    if (!mc)
+        return;
+    const double distance = target_ - mc->x();
+    if (std::abs(distance) - speed > 0)
+        mc->setX(mc->x() + (mc->scaleX() < 0 ? -speed : speed));
+    else
+        arrive();
+}
+
+void PetGpu::arrive() {
+    mc->setX(target_);
+    setState(PetEvent::STAY);
+    speed = WALK_SPEED;
+    planIdlePick(IDLE_DELAY);
+    send(INIT);
+    send(COMPLETE);
+}
+
+void PetGpu::onSequenceEnd(rt::Event&) {
+    const std::string before = state_;
+    send(INIT);
+    // A listener of "init" may have torn the actor down.
+    if (!enabled_)
+        return;
+    if (before == PetEvent::HAPPY || before == PetEvent::AGG || before == PetEvent::HIT)
+        idlePick();
+    else if (before == PetEvent::JUMP)
+        setState(PetEvent::STAY);
+    if (before != PetEvent::STAY && before != PetEvent::WALK && before != PetEvent::WASHING)
+        send(COMPLETE);
+}
+
+void PetGpu::idlePick() {
+    if (Framework::data)
+        Framework::data->timeDown();
+    const std::string next = PetEvent::randomState();
+    setState(next);
+    if (next == PetEvent::WALK)
+        setTarget(rt::Runtime::current().random().next() * district);
+}
+
+void PetGpu::planIdlePick(std::chrono::milliseconds delay) {
+    cancelIdlePick();
+    std::weak_ptr<PetGpu> weak = std::static_pointer_cast<PetGpu>(shared_from_this());
+    idleTimer_ = rt::Runtime::current().scheduler().delay(delay, [weak] {
+        if (auto self = weak.lock()) {
+            self->idleTimer_ = 0;
+            if (self->enabled_)
+                self->idlePick();
+        }
+    });
+}
+
+void PetGpu::cancelIdlePick() {
+    if (idleTimer_ == 0)
+        return;
+    if (auto* runtime = rt::Runtime::tryCurrent())
+        runtime->scheduler().cancel(idleTimer_);
+    idleTimer_ = 0;
+}
+
+void PetGpu::applyLooks() {
+    if (!mc || !Framework::data)
+        return;
+    const CustomData& looks = *Framework::data->custom;
+    showLook(mc->getChildByName<rt::gpu::GpuClip>(HEAD), looks.head());
+    if (auto eye = mc->getChildByName<rt::gpu::GpuSprite>(EYE))
+        showLook(eye->getChildByName<rt::gpu::GpuClip>(EYE_ITEM), looks.eye());
+    showLook(mc->getChildByName<rt::gpu::GpuClip>(BODY), looks.body());
+    showLook(mc->getChildByName<rt::gpu::GpuClip>(ETC), looks.etc());
+}
+
+void PetGpu::startSequence(const std::string& name) {
+    if (mc)
+        mc->setSequence(name);
+}
+
+bool PetGpu::fieldHasWashing() const {
+    const auto* container = parent();
+    const auto* area = container ? container->parent() : nullptr;
+    if (!area)
+        return false;
+    for (const auto& child : area->children())
+        if (dynamic_cast<const WashingGpu*>(child.get()))
+            return true;
+    return false;
+}
+
+void PetGpu::pickWashingTarget() {
+    if (!mc)
+        return;
+    const double d = fieldHasWashing() ? -1 : 1;
+    const double x = mc->x();
+    double target = x + WASHING_RUN * d;
+    if (target < LEFT_END || target > district)
+        target = x - WASHING_RUN * d;
+    setTarget(std::clamp(target, LEFT_END, std::max(LEFT_END, district)));
+}
+
+void PetGpu::send(const char* type) { dispatchEvent(rt::Event(type)); }
+
+void PetGpu::onRemovedFromStage(rt::Event&) { teardown(); }
+
+void PetGpu::teardown() {
+    removeEvent();
+    if (mc) {
+        auto clip = std::move(mc);
+        removeChild(clip.get(), true);
+    }
+    dispose();
+}
+
+} // namespace game

@@ -1,1 +1,0 @@
-#include "game/gpu/StageData.h"

@@ -1,0 +1,7 @@
+#include "game/popup/PopName.h"
+
+namespace game {
+
+void PopName::create() {}
+
+} // namespace game
