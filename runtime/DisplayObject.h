@@ -20,6 +20,7 @@ namespace rt {
 class DisplayObject;
 class DisplayObjectContainer;
 class Stage;
+template <class Node, class Container> class ChildList;
 
 /// Outcome of picking the object under the pointer (see `DisplayObject::pick`).
 struct PickResult {
@@ -197,6 +198,7 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend class ChildList<DisplayObject, DisplayObjectContainer>;
     friend class Stage;
 
     struct Extras {

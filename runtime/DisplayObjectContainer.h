@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/ChildList.h"
 #include "runtime/DisplayObject.h"
 
 #include <memory>
@@ -30,7 +31,6 @@ namespace rt {
 class DisplayObjectContainer : public DisplayObject {
 public:
     DisplayObjectContainer() = default;
-    ~DisplayObjectContainer() override;
 
     /// Adds on top. Returns the child.
     std::shared_ptr<DisplayObject> addChild(std::shared_ptr<DisplayObject> child);
@@ -42,7 +42,7 @@ public:
     /// Removes the children from `begin` to `end` inclusive (default: all), top first.
     void removeChildren(int begin = 0, int end = -1);
 
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    int numChildren() const { return children_.size(); }
     /// Null when out of range.
     std::shared_ptr<DisplayObject> getChildAt(int index) const;
     /// The lowest child with that name, or null.
@@ -58,7 +58,7 @@ public:
 
     /// The current children, bottom to top (for renderers and traversals). Copy the vector
     /// before changing the list while walking it.
-    const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+    const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_.items(); }
 
     /// When false, presses on any descendant go to this container instead.
     bool mouseChildren() const { return mouseChildren_; }
@@ -73,18 +73,11 @@ protected:
 
 private:
     friend class Stage;
+    friend class ChildList<DisplayObject, DisplayObjectContainer>;
 
-    /// A subtree captured before its stage events go out, with each object's stage generation,
-    /// so objects that a listener moves meanwhile are skipped.
-    using StageSnapshot = std::vector<std::pair<std::shared_ptr<DisplayObject>, std::uint32_t>>;
-    static void collect(const std::shared_ptr<DisplayObject>& object, StageSnapshot& out);
-    static void deliver(const StageSnapshot& snapshot, const char* type);
-    /// Sets the stage pointer of a whole subtree (no events).
-    static void setStageOfSubtree(DisplayObject& object, Stage* stage);
-    /// Takes `child` out of the list without events; false when it is not a child.
-    bool detachChild(const DisplayObject* child);
+    static ChildList<DisplayObject, DisplayObjectContainer>* childListOf(DisplayObject& object);
 
-    std::vector<std::shared_ptr<DisplayObject>> children_;
+    ChildList<DisplayObject, DisplayObjectContainer> children_{*this, "container"};
     bool mouseChildren_ = true;
 };
 

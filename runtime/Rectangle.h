@@ -42,6 +42,12 @@ struct Rectangle {
             return *this;
         if (isEmpty())
             return o;
+        return enclose(o);
+    }
+
+    /// Smallest rectangle holding both, empty ones included: content of no area still reaches
+    /// its place (display bounds gather their children this way).
+    constexpr Rectangle enclose(const Rectangle& o) const {
         const double l = std::min(x, o.x);
         const double t = std::min(y, o.y);
         return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};

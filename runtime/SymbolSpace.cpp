@@ -7,9 +7,8 @@
 #include "runtime/MovieClip.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
+#include "runtime/net/PictureDecoder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -306,36 +305,6 @@ std::filesystem::path safeRelative(const std::string& ref, const std::string& wh
             throw ParseError(where + ": \"" + ref + "\" must not leave its folder");
     }
     return p;
-}
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-std::shared_ptr<BitmapData> decodePicture(const std::filesystem::path& file, std::string& error) {
-    SurfacePtr loaded(IMG_Load(file.string().c_str()));
-    if (!loaded) {
-        error = IMG_GetError();
-        return nullptr;
-    }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    auto data = std::make_shared<BitmapData>(rgba->w, rgba->h, true, 0);
-    if (SDL_MUSTLOCK(rgba.get()))
-        SDL_LockSurface(rgba.get());
-    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-    auto target = data->pixels();
-    for (int row = 0; row < rgba->h; ++row)
-        std::copy_n(source + std::size_t(row) * std::size_t(rgba->pitch), data->stride(),
-                    target.data() + std::size_t(row) * data->stride());
-    if (SDL_MUSTLOCK(rgba.get()))
-        SDL_UnlockSurface(rgba.get());
-    data->touch();
-    return data;
 }
 
 /// A disc fills the ellipse inside the picture; edge pixels get the covered share of the
@@ -886,7 +855,7 @@ std::shared_ptr<const BitmapData> SymbolSpace::pixelsOf(Symbol& symbol, std::str
         symbol.pixels = generatePicture(symbol.width, symbol.height, symbol.fillArgb, symbol.round);
     } else {
         std::string error;
-        symbol.pixels = decodePicture(symbol.file, error);
+        symbol.pixels = PictureDecoder::decodeFile(symbol.file, error);
         if (!symbol.pixels) {
             symbol.pixelsFailed = true;
             report("the picture of \"" + std::string(linkage) + "\" (" + symbol.file.string() +

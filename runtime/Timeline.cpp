@@ -8,37 +8,6 @@
 
 namespace rt {
 
-namespace {
-
-double blend(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-
-} // namespace
-
-Timeline::Pose Timeline::Placement::poseAt(int frame) const {
-    if (keys.empty())
-        return pose;
-    if (frame <= keys.front().frame)
-        return keys.front().pose;
-    if (frame >= keys.back().frame)
-        return keys.back().pose;
-    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                 [](int f, const Key& key) { return f < key.frame; });
-    const Key& a = *(next - 1);
-    const Key& b = *next;
-    const double t = double(frame - a.frame) / double(b.frame - a.frame);
-    Pose p;
-    p.x = blend(a.pose.x, b.pose.x, t);
-    p.y = blend(a.pose.y, b.pose.y, t);
-    p.scaleX = blend(a.pose.scaleX, b.pose.scaleX, t);
-    p.scaleY = blend(a.pose.scaleY, b.pose.scaleY, t);
-    p.rotation = blend(a.pose.rotation, b.pose.rotation, t);
-    p.alpha = blend(a.pose.alpha, b.pose.alpha, t);
-    p.visible = a.pose.visible;
-    return p;
-}
-
 std::shared_ptr<DisplayObject> Timeline::Placement::instantiate() const {
     if (!make)
         return nullptr;
@@ -56,13 +25,7 @@ std::shared_ptr<DisplayObject> Timeline::Placement::instantiate() const {
 }
 
 void Timeline::applyPose(DisplayObject& object, const Pose& pose) {
-    object.setX(pose.x);
-    object.setY(pose.y);
-    object.setScaleX(pose.scaleX);
-    object.setScaleY(pose.scaleY);
-    object.setRotation(pose.rotation);
-    object.setAlpha(pose.alpha);
-    object.setVisible(pose.visible);
+    pose.applyTo(object);
 }
 
 Timeline::Timeline() : Timeline(Definition{}) {}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "runtime/Pose.h"
+#include "runtime/PoseKey.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,23 +35,12 @@ public:
         int frame = 1;
     };
 
-    /// Where and how an instance sits in its parent.
-    struct Pose {
-        double x = 0.0;
-        double y = 0.0;
-        double scaleX = 1.0;
-        double scaleY = 1.0;
-        double rotation = 0.0;
-        double alpha = 1.0;
-        bool visible = true;
-    };
+    /// Where and how an instance sits in its parent; rotation in degrees.
+    using Pose = rt::Pose;
 
     /// The pose of a timeline-driven instance at one frame; frames between keys blend
     /// linearly (visibility switches at the key).
-    struct Key {
-        int frame = 1;
-        Pose pose;
-    };
+    using Key = PoseKey;
 
     /// One instance on a layer, alive while the playhead is within [from, to].
     struct Placement {
@@ -67,7 +59,7 @@ public:
 
         bool covers(int frame) const { return from <= frame && frame <= to; }
         /// The pose at `frame`: the keyed blend, or the placed pose without keys.
-        Pose poseAt(int frame) const;
+        Pose poseAt(int frame) const { return PoseKey::at(keys, frame, pose); }
         /// A fresh instance named and posed as placed, or null.
         std::shared_ptr<DisplayObject> instantiate() const;
     };

@@ -4,30 +4,6 @@
 
 namespace rt::gpu {
 
-ClipSymbol::Pose ClipSymbol::Placement::poseAt(int frame) const {
-    if (keys.empty())
-        return pose;
-    if (frame <= keys.front().frame)
-        return keys.front().pose;
-    if (frame >= keys.back().frame)
-        return keys.back().pose;
-    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                 [](int f, const Key& key) { return f < key.frame; });
-    const Key& to = *next;
-    const Key& from = *(next - 1);
-    const double t = double(frame - from.frame) / double(to.frame - from.frame);
-    auto mix = [t](double a, double b) { return a + (b - a) * t; };
-    Pose p;
-    p.x = mix(from.pose.x, to.pose.x);
-    p.y = mix(from.pose.y, to.pose.y);
-    p.scaleX = mix(from.pose.scaleX, to.pose.scaleX);
-    p.scaleY = mix(from.pose.scaleY, to.pose.scaleY);
-    p.rotation = mix(from.pose.rotation, to.pose.rotation);
-    p.alpha = mix(from.pose.alpha, to.pose.alpha);
-    p.visible = from.pose.visible;
-    return p;
-}
-
 ClipSymbol::ClipSymbol(std::string id, int totalFrames, std::vector<Sequence> sequences,
                        std::vector<int> stops, std::vector<Placement> placements, std::string linkage)
     : id_(std::move(id)), linkage_(std::move(linkage)), totalFrames_(std::max(1, totalFrames)),

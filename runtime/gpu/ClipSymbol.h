@@ -1,5 +1,8 @@
 #pragma once
 
+#include "runtime/Pose.h"
+#include "runtime/PoseKey.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,22 +23,11 @@ class Texture;
 class ClipSymbol final {
 public:
     /// Where and how an instance sits in its parent clip. Rotation in radians.
-    struct Pose {
-        double x = 0.0;
-        double y = 0.0;
-        double scaleX = 1.0;
-        double scaleY = 1.0;
-        double rotation = 0.0;
-        double alpha = 1.0;
-        bool visible = true;
-    };
+    using Pose = rt::Pose;
 
     /// The full pose of a keyed instance at one frame; between keys values blend linearly,
     /// visibility switches at the key.
-    struct Key {
-        int frame = 1;
-        Pose pose;
-    };
+    using Key = rt::PoseKey;
 
     /// A named run of frames [from, to] that a clip can loop.
     struct Sequence {
@@ -70,7 +62,7 @@ public:
 
         bool covers(int frame) const { return from <= frame && frame <= to; }
         /// The keyed blend at `frame`, or the placed pose without keys.
-        Pose poseAt(int frame) const;
+        Pose poseAt(int frame) const { return Key::at(keys, frame, pose); }
     };
 
     /// `totalFrames` is at least 1; sequences, stops and spans must lie within it (the reader

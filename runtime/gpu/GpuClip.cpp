@@ -44,16 +44,6 @@ std::shared_ptr<GpuDisplayObject> instantiate(const ClipSymbol::Placement& place
     return made;
 }
 
-void applyPose(GpuDisplayObject& object, const ClipSymbol::Pose& pose) {
-    object.setX(pose.x);
-    object.setY(pose.y);
-    object.setScaleX(pose.scaleX);
-    object.setScaleY(pose.scaleY);
-    object.setRotation(pose.rotation);
-    object.setAlpha(pose.alpha);
-    object.setVisible(pose.visible);
-}
-
 } // namespace
 
 GpuClip::GpuClip(std::shared_ptr<const ClipSymbol> symbol) : symbol_(orEmpty(std::move(symbol))) {
@@ -131,7 +121,7 @@ void GpuClip::applyFrame(int previous, bool initial) {
         const bool now = placement.covers(frame_);
         const bool before = !initial && placement.covers(previous);
         if (initial || (now && (!before || !placement.keys.empty())))
-            applyPose(instance, placement.poseAt(frame_));
+            placement.poseAt(frame_).applyTo(instance);
         instance.onFrame_ = now;
     }
 }

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+namespace rt {
+template <class Node, class Container> class ChildList;
+} // namespace rt
+
 namespace rt::gpu {
 
 class GpuClip;
@@ -137,6 +141,7 @@ protected:
 
 private:
     friend class GpuSprite;
+    friend class rt::ChildList<GpuDisplayObject, GpuSprite>;
     friend class GpuClip;
     friend class GpuLayer;
     friend class GpuStage;

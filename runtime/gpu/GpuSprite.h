@@ -1,11 +1,10 @@
 #pragma once
 
+#include "runtime/ChildList.h"
 #include "runtime/gpu/GpuDisplayObject.h"
 
-#include <cstdint>
 #include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace rt::gpu {
@@ -34,7 +33,6 @@ namespace rt::gpu {
 class GpuSprite : public GpuDisplayObject {
 public:
     GpuSprite() { asSprite_ = this; }
-    ~GpuSprite() override;
 
     /// Adds on top; returns the child.
     std::shared_ptr<GpuDisplayObject> addChild(std::shared_ptr<GpuDisplayObject> child);
@@ -46,7 +44,7 @@ public:
     /// Removes the children from `begin` to `end` inclusive (default: all), top first.
     void removeChildren(int begin = 0, int end = -1, bool dispose = false);
 
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    int numChildren() const { return children_.size(); }
     /// Null when out of range.
     std::shared_ptr<GpuDisplayObject> getChildAt(int index) const;
     /// The lowest child with that name, or null.
@@ -65,7 +63,7 @@ public:
 
     /// The current children, bottom to top. Copy the vector before changing the list while
     /// walking it.
-    const std::vector<std::shared_ptr<GpuDisplayObject>>& children() const { return children_; }
+    const std::vector<std::shared_ptr<GpuDisplayObject>>& children() const { return children_.items(); }
 
     GpuDisplayObject* hitTest(const Point& local) override;
     /// Disposes every child too (they stay children).
@@ -76,15 +74,11 @@ protected:
     bool coversPoint(const Point& local) const override;
 
 private:
-    /// A subtree captured before its stage events go out, with each object's stage generation,
-    /// so objects that a listener moves meanwhile are skipped.
-    using Snapshot = std::vector<std::pair<std::shared_ptr<GpuDisplayObject>, std::uint32_t>>;
-    static void collect(const std::shared_ptr<GpuDisplayObject>& object, Snapshot& out);
-    static void deliver(const Snapshot& snapshot, const char* type);
-    static void setStageOfSubtree(GpuDisplayObject& object, GpuStage* stage);
-    bool detachChild(const GpuDisplayObject* child);
+    friend class rt::ChildList<GpuDisplayObject, GpuSprite>;
 
-    std::vector<std::shared_ptr<GpuDisplayObject>> children_;
+    static rt::ChildList<GpuDisplayObject, GpuSprite>* childListOf(GpuDisplayObject& object);
+
+    rt::ChildList<GpuDisplayObject, GpuSprite> children_{*this, "sprite"};
 };
 
 } // namespace rt::gpu

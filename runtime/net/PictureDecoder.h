@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,7 +9,8 @@ namespace rt {
 
 class BitmapData;
 
-/// Turns the bytes of a PNG or JPEG file into a BitmapData.
+/// Turns a PNG or JPEG picture into a BitmapData (straight RGBA), from bytes that came from
+/// outside or from a file that the app ships.
 class PictureDecoder final {
 public:
     PictureDecoder() = delete;
@@ -19,6 +21,9 @@ public:
 
     /// Null (and `error` says why) for bytes that are no picture or one too large.
     static std::shared_ptr<BitmapData> decode(std::string_view bytes, std::string& error);
+    /// A picture file of the app's own (library art), at whatever size it has. Null (and
+    /// `error` says why) when it cannot be read.
+    static std::shared_ptr<BitmapData> decodeFile(const std::filesystem::path& file, std::string& error);
 };
 
 } // namespace rt
