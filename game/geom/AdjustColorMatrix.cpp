@@ -63,7 +63,9 @@ AdjustColorMatrix::Values AdjustColorMatrix::completed(const std::vector<double>
     return out;
 }
 
-void AdjustColorMatrix::reset() { values_ = IDENTITY; }
+void AdjustColorMatrix::reset() {
+    values_ = IDENTITY;
+}
 
 void AdjustColorMatrix::adjustBrightness(double value) {
     const auto v = argument(value, 100);
@@ -83,11 +85,11 @@ void AdjustColorMatrix::adjustContrast(double value) {
     const double x = *v < 0 ? 127 + *v / 100 * 127 : 127 + 127 * contrastCurve(*v);
     const double scale = x / 127;
     const double offset = 0.5 * (127 - x);
-    multiply({scale, 0, 0, 0, offset, //
-              0, scale, 0, 0, offset, //
-              0, 0, scale, 0, offset, //
-              0, 0, 0, 1, 0,          //
-              0, 0, 0, 0, 1});
+    multiply({scale, 0,     0,     0, offset, //
+              0,     scale, 0,     0, offset, //
+              0,     0,     scale, 0, offset, //
+              0,     0,     0,     1, 0,      //
+              0,     0,     0,     0, 1});
 }
 
 void AdjustColorMatrix::adjustSaturation(double value) {
@@ -99,11 +101,11 @@ void AdjustColorMatrix::adjustSaturation(double value) {
     const double r = LUM_R * (1 - s);
     const double g = LUM_G * (1 - s);
     const double b = LUM_B * (1 - s);
-    multiply({r + s, g, b, 0, 0, //
-              r, g + s, b, 0, 0, //
-              r, g, b + s, 0, 0, //
-              0, 0, 0, 1, 0,     //
-              0, 0, 0, 0, 1});
+    multiply({r + s, g,     b,     0, 0, //
+              r,     g + s, b,     0, 0, //
+              r,     g,     b + s, 0, 0, //
+              0,     0,     0,     1, 0, //
+              0,     0,     0,     0, 1});
 }
 
 void AdjustColorMatrix::adjustHue(double degrees) {
@@ -113,11 +115,15 @@ void AdjustColorMatrix::adjustHue(double degrees) {
     const double a = *h / 180 * std::numbers::pi;
     const double c = std::cos(a);
     const double s = std::sin(a);
-    multiply({0.213 + 0.787 * c - 0.213 * s, 0.715 - 0.715 * c - 0.715 * s, 0.072 - 0.072 * c + 0.928 * s, 0, 0,
-              0.213 - 0.213 * c + 0.143 * s, 0.715 + 0.285 * c + 0.14 * s, 0.072 - 0.072 * c - 0.283 * s, 0, 0,
-              0.213 - 0.213 * c - 0.787 * s, 0.715 - 0.715 * c + 0.715 * s, 0.072 + 0.928 * c + 0.072 * s, 0, 0,
-              0, 0, 0, 1, 0, //
-              0, 0, 0, 0, 1});
+    // clang-format off
+    const Values hue = {
+        0.213 + 0.787 * c - 0.213 * s, 0.715 - 0.715 * c - 0.715 * s, 0.072 - 0.072 * c + 0.928 * s, 0, 0,
+        0.213 - 0.213 * c + 0.143 * s, 0.715 + 0.285 * c + 0.14 * s,  0.072 - 0.072 * c - 0.283 * s, 0, 0,
+        0.213 - 0.213 * c - 0.787 * s, 0.715 - 0.715 * c + 0.715 * s, 0.072 + 0.928 * c + 0.072 * s, 0, 0,
+        0,                             0,                             0,                             1, 0,
+        0,                             0,                             0,                             0, 1};
+    // clang-format on
+    multiply(hue);
 }
 
 void AdjustColorMatrix::adjustColor(double brightness, double contrast, double saturation, double hue) {
@@ -127,7 +133,9 @@ void AdjustColorMatrix::adjustColor(double brightness, double contrast, double s
     adjustSaturation(saturation);
 }
 
-void AdjustColorMatrix::concat(const std::vector<double>& values) { multiply(completed(values)); }
+void AdjustColorMatrix::concat(const std::vector<double>& values) {
+    multiply(completed(values));
+}
 
 rt::ColorMatrixFilter::Values AdjustColorMatrix::toArray() const {
     rt::ColorMatrixFilter::Values out{};

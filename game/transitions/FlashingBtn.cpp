@@ -19,6 +19,8 @@ void FlashingBtn::remove() {
     if (removed_)
         return;
     removed_ = true;
+    // A COMPLETE listener may drop the last reference to this handle.
+    const auto keepAlive = weak_from_this().lock();
     if (auto target = target_.lock())
         target->removeFirstFilter();
     dispatchEvent(rt::Event(rt::Event::COMPLETE));

@@ -40,7 +40,8 @@ public:
     static std::shared_ptr<Shock> create(const std::shared_ptr<rt::DisplayObject>& target, std::string prop,
                                          Easing easing, double power);
 
-    Shock(Key, const std::shared_ptr<rt::DisplayObject>& target, std::string prop, Easing easing, double power);
+    Shock(Key, const std::shared_ptr<rt::DisplayObject>& target, std::string prop, Easing easing,
+          double power);
     Shock(const Shock&) = delete;
     Shock& operator=(const Shock&) = delete;
 
