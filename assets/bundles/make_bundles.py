@@ -507,12 +507,14 @@ def pet_bundle():
 # on the right, where the pet leaves in the escape ending.
 
 GROUND_LEFT = -120
-GROUND_RIGHT = 946
+GROUND_RIGHT = 990
 GRASS = 448
 
 
 def field_art():
     s = {}
+    # The sky and the soil are narrow strips stretched across the screen; their soft ends lie
+    # off the screen's edges.
     s["sky"] = sprite(["lgrad", ["#6ec0f2", "#a9dcfb", "#dff4ff"], [1, 1, 1], [0, 140, 255], [0, 0, 480, 480, 90]],
                       ["rect", 0, 0, 8, 480])
     s["sun"] = sprite(["rgrad", ["#fff6c2", "#fff6c2"], [0.9, 0], [0, 255], [-90, -90, 180, 180, 0]],
@@ -624,7 +626,7 @@ def field_bundle():
     symbols["bg_clip"] = {
         "frames": 360,
         "children": [
-            {"img": "sky", "scale": [80, 1]},
+            {"img": "sky", "at": [-8, 0], "scale": [82, 1]},
             {"img": "sun", "at": [548, 96]},
             {"img": "cloud_big", "keys": [[1, {"at": [96, 150]}], [180, {"at": [122, 146]}], [360, {"at": [96, 150]}]]},
             {"img": "cloud_small", "keys": [[1, {"at": [392, 236]}], [180, {"at": [362, 240]}],
@@ -679,7 +681,7 @@ def field_bundle():
         "children": [
             {"sym": "bg_clip", "name": "bg"},
             {"img": "hills", "name": "bottom1"},
-            {"img": "soil", "name": "bottom2", "at": [0, 660], "scale": [80, 1]},
+            {"img": "soil", "name": "bottom2", "at": [-8, 470], "scale": [82, 1.7]},
             {"sym": "area", "name": "area"},
         ],
     }

@@ -37,8 +37,12 @@ const std::shared_ptr<rt::EventDispatcher>& BallGpu::dispatcher() {
     return instance;
 }
 
-const std::shared_ptr<rt::gpu::Texture>& BallGpu::normalTexture() { return normalRef(); }
-const std::shared_ptr<rt::gpu::Texture>& BallGpu::feverTexture() { return feverRef(); }
+const std::shared_ptr<rt::gpu::Texture>& BallGpu::normalTexture() {
+    return normalRef();
+}
+const std::shared_ptr<rt::gpu::Texture>& BallGpu::feverTexture() {
+    return feverRef();
+}
 
 std::shared_ptr<BallGpu> BallGpu::create() {
     if (!normalRef() && !feverRef()) {
@@ -51,8 +55,7 @@ std::shared_ptr<BallGpu> BallGpu::create() {
     return ball;
 }
 
-BallGpu::BallGpu()
-    : normal_(centredImage(normalRef())), feverImage_(centredImage(feverRef())) {
+BallGpu::BallGpu() : normal_(centredImage(normalRef())), feverImage_(centredImage(feverRef())) {
     addChild(normal_);
     addChild(feverImage_);
     feverImage_->setVisible(false);
@@ -68,7 +71,9 @@ void BallGpu::setFever(bool on) {
         feverImage_->setVisible(on);
 }
 
-void BallGpu::initRect(const rt::gpu::GpuDisplayObject& image) { walls_ = image.getBounds(parent()); }
+void BallGpu::initRect(const rt::gpu::GpuDisplayObject& image) {
+    walls_ = image.getBounds(parent());
+}
 
 void BallGpu::step() {
     if (pause)
@@ -88,7 +93,9 @@ void BallGpu::step() {
         dy = -dy;
 }
 
-void BallGpu::onEnterFrame(rt::Event&) { step(); }
+void BallGpu::onEnterFrame(rt::Event&) {
+    step();
+}
 
 void BallGpu::onRemovedFromStage(rt::Event&) {
     unlisten(rt::Event::ENTER_FRAME, this, &BallGpu::onEnterFrame);

@@ -58,7 +58,9 @@ void CanBelt::sync(const std::vector<SaveRecord::Can>& cans) {
     }
 }
 
-bool CanBelt::isDropping() const { return !drops_.empty(); }
+bool CanBelt::isDropping() const {
+    return !drops_.empty();
+}
 
 void CanBelt::setRunning(bool on) {
     if (running_ == on)
@@ -90,6 +92,8 @@ void CanBelt::step() {
     });
 }
 
-void CanBelt::onEnterFrame(rt::Event&) { step(); }
+void CanBelt::onEnterFrame(rt::Event&) {
+    step();
+}
 
 } // namespace game

@@ -7,7 +7,9 @@
 
 namespace game {
 
-std::shared_ptr<CustomCanGpu> CustomCanGpu::create() { return std::make_shared<CustomCanGpu>(); }
+std::shared_ptr<CustomCanGpu> CustomCanGpu::create() {
+    return std::make_shared<CustomCanGpu>();
+}
 
 CustomCanGpu::CustomCanGpu() {
     if (PetGpu::bundle)

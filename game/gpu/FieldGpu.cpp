@@ -1,23 +1,23 @@
 #include "game/gpu/FieldGpu.h"
 
+#include "game/TutoriHand.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameSound.h"
+#include "game/gpu/BundleConversion.h"
 #include "game/gpu/CanBelt.h"
 #include "game/utils/GameAssets.h"
-#include "runtime/Log.h"
 #include "runtime/gpu/Bundle.h"
-#include "runtime/gpu/BundleLoader.h"
 #include "runtime/gpu/GpuClip.h"
 #include "runtime/gpu/TouchEvent.h"
+
+#include <functional>
 
 namespace game {
 
 std::shared_ptr<rt::gpu::Bundle> FieldGpu::bundle;
 
 namespace {
-
-bool converting = false;
 
 // Runs `after` on every touch that begins on `target`.
 void onTouchBegin(const std::shared_ptr<rt::gpu::GpuDisplayObject>& target, std::function<void()> after) {
@@ -39,30 +39,13 @@ const std::shared_ptr<rt::EventDispatcher>& FieldGpu::dispatcher() {
     return instance;
 }
 
-std::filesystem::path FieldGpu::archivePath() { return GameAssets::generated() / "bundles" / "field.zip"; }
+std::filesystem::path FieldGpu::archivePath() {
+    return GameAssets::generated() / "bundles" / "field.zip";
+}
 
 void FieldGpu::init() {
-    // A second call during the conversion must not start another one: its outcome would be
-    // announced twice.
-    if (bundle || converting)
-        return;
-    converting = true;
-    auto loader = rt::gpu::BundleLoader::create();
-    std::weak_ptr<rt::gpu::BundleLoader> weak = loader;
-    loader->addEventListener(rt::Event::COMPLETE, [weak](rt::Event&) {
-        converting = false;
-        if (auto l = weak.lock())
-            bundle = l->bundle();
-        dispatcher()->dispatchEvent(rt::Event(rt::Event::COMPLETE));
-    });
-    loader->addEventListener(rt::Event::IO_ERROR, [weak](rt::Event&) {
-        converting = false;
-        // The start-up has nothing to show without its field; it stays where it is, as it would
-        // while waiting, and the log says why.
-        if (auto l = weak.lock())
-            rt::Log::error("play field bundle not loaded: " + l->error());
-    });
-    loader->load(archivePath());
+    static std::weak_ptr<rt::gpu::BundleLoader> pending;
+    BundleConversion::start("play field", archivePath(), bundle, dispatcher(), pending);
 }
 
 FieldGpu::FieldGpu() {
@@ -104,8 +87,8 @@ void FieldGpu::wire() {
         onTouchBegin(key, [weakKey] {
             if (auto k = weakKey.lock())
                 k->gotoAndPlay(2);
-            if (onKeyHint && Framework::data && Framework::data->memoryLoad().isClear < KEY_HINT_STAGE)
-                onKeyHint();
+            if (Framework::data && Framework::data->memoryLoad().isClear < KEY_HINT_STAGE)
+                TutoriHand::getInstance()->initTutori999(KEY_HINT_TIME);
             GameSound::getInstance()->key();
         });
     }

@@ -3,8 +3,8 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/gpu/GpuSprite.h"
 
+#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 namespace rt::gpu {
@@ -59,11 +59,10 @@ public:
     /// The archive `init()` converts (the packed field bundle of the asset folder).
     static std::filesystem::path archivePath();
 
-    /// Below this progress stage a tap on the hanging key also asks for the 999-lemon hint.
+    /// Below this progress stage a tap on the hanging key also asks the tutorial hands for the
+    /// 999-lemon hint, shown this long.
     static constexpr int KEY_HINT_STAGE = 4;
-    /// Shows the tutorial hands' 999-lemon hint on the lemon counter (for 2 s); installed by
-    /// the tutorial hands, unset means no hint.
-    static inline std::function<void()> onKeyHint;
+    static constexpr std::chrono::milliseconds KEY_HINT_TIME{2000};
 
     /// With a bundle: builds `mc` from "res", adds it and wires the field. Without: an empty
     /// sprite.

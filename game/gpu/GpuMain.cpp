@@ -25,7 +25,9 @@ GpuMain*& instanceRef() {
 
 } // namespace
 
-void GpuMain::init(const std::shared_ptr<MainStage>& mainStage) { mainStageRef() = mainStage; }
+void GpuMain::init(const std::shared_ptr<MainStage>& mainStage) {
+    mainStageRef() = mainStage;
+}
 
 std::shared_ptr<GpuMain> GpuMain::getInst() {
     GpuMain* instance = instanceRef();
@@ -72,7 +74,9 @@ GpuMain::~GpuMain() {
     }
 }
 
-bool GpuMain::isCovered() const { return cover_ && cover_->parent() == this; }
+bool GpuMain::isCovered() const {
+    return cover_ && cover_->parent() == this;
+}
 
 void GpuMain::clickLock() {
     if (!cover_) {

@@ -18,7 +18,9 @@ std::shared_ptr<rt::gpu::Texture>& textureRef() {
 
 } // namespace
 
-const std::shared_ptr<rt::gpu::Texture>& KeyGpu::texture() { return textureRef(); }
+const std::shared_ptr<rt::gpu::Texture>& KeyGpu::texture() {
+    return textureRef();
+}
 
 KeyGpu::KeyGpu() {
     if (!textureRef())
@@ -56,6 +58,8 @@ void KeyGpu::step() {
     }
 }
 
-void KeyGpu::onEnterFrame(rt::Event&) { step(); }
+void KeyGpu::onEnterFrame(rt::Event&) {
+    step();
+}
 
 } // namespace game

@@ -5,13 +5,12 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameSound.h"
+#include "game/gpu/BundleConversion.h"
 #include "game/gpu/WashingGpu.h"
 #include "game/utils/GameAssets.h"
-#include "runtime/Log.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
 #include "runtime/gpu/Bundle.h"
-#include "runtime/gpu/BundleLoader.h"
 #include "runtime/gpu/GpuClip.h"
 
 #include <algorithm>
@@ -22,8 +21,6 @@ namespace game {
 std::shared_ptr<rt::gpu::Bundle> PetGpu::bundle;
 
 namespace {
-
-bool converting = false;
 
 const char* const HIT_SEQUENCES[] = {"hit_right", "hit_left", "hit_jump"};
 
@@ -44,31 +41,20 @@ const std::shared_ptr<rt::EventDispatcher>& PetGpu::dispatcher() {
     return instance;
 }
 
-std::filesystem::path PetGpu::archivePath() { return GameAssets::generated() / "bundles" / "pet.zip"; }
+std::filesystem::path PetGpu::archivePath() {
+    return GameAssets::generated() / "bundles" / "pet.zip";
+}
 
 void PetGpu::init() {
-    if (bundle || converting)
-        return;
-    converting = true;
-    auto loader = rt::gpu::BundleLoader::create();
-    std::weak_ptr<rt::gpu::BundleLoader> weak = loader;
-    loader->addEventListener(rt::Event::COMPLETE, [weak](rt::Event&) {
-        converting = false;
-        if (auto l = weak.lock())
-            bundle = l->bundle();
-        dispatcher()->dispatchEvent(rt::Event(rt::Event::COMPLETE));
-    });
-    loader->addEventListener(rt::Event::IO_ERROR, [weak](rt::Event&) {
-        converting = false;
-        if (auto l = weak.lock())
-            rt::Log::error("pet bundle not loaded: " + l->error());
-    });
-    loader->load(archivePath());
+    static std::weak_ptr<rt::gpu::BundleLoader> pending;
+    BundleConversion::start("pet", archivePath(), bundle, dispatcher(), pending);
 }
 
 PetGpu::PetGpu() = default;
 
-PetGpu::~PetGpu() { cancelIdlePick(); }
+PetGpu::~PetGpu() {
+    cancelIdlePick();
+}
 
 void PetGpu::initActor() {
     if (mc || isDisposed())
@@ -251,9 +237,13 @@ void PetGpu::pickWashingTarget() {
     setTarget(std::clamp(target, LEFT_END, std::max(LEFT_END, district)));
 }
 
-void PetGpu::send(const char* type) { dispatchEvent(rt::Event(type)); }
+void PetGpu::send(const char* type) {
+    dispatchEvent(rt::Event(type));
+}
 
-void PetGpu::onRemovedFromStage(rt::Event&) { teardown(); }
+void PetGpu::onRemovedFromStage(rt::Event&) {
+    teardown();
+}
 
 void PetGpu::teardown() {
     removeEvent();

@@ -75,6 +75,7 @@ public:
     ~PetGpu() override;
 
     /// Builds `mc` from "pet", starts "stay", places the clip, wires the actor and sends "open".
+    /// (The actor's own start; the static `init()` converts the bundle.)
     void initActor();
 
     const std::string& state() const { return state_; }

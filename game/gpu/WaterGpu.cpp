@@ -58,7 +58,9 @@ std::shared_ptr<WaterGpu> WaterGpu::create() {
     return drops.getInstance();
 }
 
-std::size_t WaterGpu::idleCount() { return pool().deactiveList().size(); }
+std::size_t WaterGpu::idleCount() {
+    return pool().deactiveList().size();
+}
 
 WaterGpu::WaterGpu(std::shared_ptr<rt::gpu::Texture> texture) : rt::gpu::GpuImage(std::move(texture)) {
     setTouchable(false);

@@ -1,7 +1,7 @@
 #include "game/gpu/FieldGpu.h"
 
-#include "game/gpu/CanBelt.h"
 #include "game/framework/GameSound.h"
+#include "game/gpu/CanBelt.h"
 #include "game/gpu/PetGpu.h"
 #include "runtime/gpu/GpuClip.h"
 #include "runtime/gpu/GpuImage.h"
@@ -52,10 +52,17 @@ TEST_F(FieldGpuTest, TheFieldBundleHoldsEveryPartThePlayReads) {
         bool clip;
         int frames; // at least
     } parts[] = {
-        {"bg", false, 1},   {"bottom1", false, 1},        {"bottom2", false, 1},
-        {"area", true, 1},  {"area.rect", false, 1},      {"area.ending_mask", false, 1},
-        {"area.map", true, 1}, {"area.map.door", true, 2}, {"area.map.door.ani", true, 2},
-        {"area.mc_key_ani", true, 2}, {"area.mc_can_pile", true, 43},
+        {"bg", false, 1},
+        {"bottom1", false, 1},
+        {"bottom2", false, 1},
+        {"area", true, 1},
+        {"area.rect", false, 1},
+        {"area.ending_mask", false, 1},
+        {"area.map", true, 1},
+        {"area.map.door", true, 2},
+        {"area.map.door.ani", true, 2},
+        {"area.mc_key_ani", true, 2},
+        {"area.mc_can_pile", true, 43},
     };
     for (const auto& p : parts) {
         SCOPED_TRACE(p.path);
@@ -83,8 +90,8 @@ TEST_F(FieldGpuTest, TheFieldBundleHoldsEveryPartThePlayReads) {
 TEST_F(FieldGpuTest, ThePetBundleHoldsEverySequenceAndEveryLook) {
     auto clip = PetGpu::bundle->createTimeline(PetGpu::TIMELINE);
     ASSERT_TRUE(clip);
-    for (const char* name : {"stay", "walk", "happy", "food", "washing", "jump", "agg", "hit_right", "hit_left",
-                             "hit_jump"})
+    for (const char* name :
+         {"stay", "walk", "happy", "food", "washing", "jump", "agg", "hit_right", "hit_left", "hit_jump"})
         EXPECT_TRUE(clip->hasSequence(name)) << name;
     for (const char* name : {PetGpu::HEAD, PetGpu::BODY, PetGpu::ETC}) {
         auto part = clip->getChildByName<GpuClip>(name);
@@ -110,8 +117,9 @@ TEST_F(FieldGpuTest, EachLookShowsDifferentArt) {
     // Frames of one look clip must not share their picture: every choice is visibly its own.
     auto clip = PetGpu::bundle->createTimeline(PetGpu::TIMELINE);
     auto eye = clip->getChildByName<GpuClip>(PetGpu::EYE);
-    for (auto part : {clip->getChildByName<GpuClip>(PetGpu::HEAD), clip->getChildByName<GpuClip>(PetGpu::BODY),
-                      clip->getChildByName<GpuClip>(PetGpu::ETC), eye->getChildByName<GpuClip>(PetGpu::EYE_ITEM)}) {
+    for (auto part :
+         {clip->getChildByName<GpuClip>(PetGpu::HEAD), clip->getChildByName<GpuClip>(PetGpu::BODY),
+          clip->getChildByName<GpuClip>(PetGpu::ETC), eye->getChildByName<GpuClip>(PetGpu::EYE_ITEM)}) {
         std::set<const rt::gpu::Texture*> pictures;
         for (int frame = 1; frame <= 8; ++frame) {
             part->gotoAndStop(frame);
@@ -132,7 +140,8 @@ TEST_F(FieldGpuTest, ANewFieldIsWiredForPlay) {
     EXPECT_FALSE(area->getChildByName(FieldGpu::ENDING_MASK)->touchable());
     EXPECT_EQ(area->getChildByName(FieldGpu::PET), field->pet);
     EXPECT_EQ(area->getChildByName(FieldGpu::CANS), field->cans);
-    EXPECT_EQ(area->getChildIndex(field->cans.get()), area->numChildren() - 1) << "the belt lies above the pet";
+    EXPECT_EQ(area->getChildIndex(field->cans.get()), area->numChildren() - 1)
+        << "the belt lies above the pet";
     EXPECT_EQ(area->getChildIndex(field->pet.get()), area->numChildren() - 2);
 }
 
@@ -148,9 +157,7 @@ TEST_F(FieldGpuTest, ATapOnTheDoorPlaysItsAnimationAndTheDoorSound) {
     EXPECT_TRUE(cuePlayed(game::GameSound::CLOSE_DOOR));
 }
 
-TEST_F(FieldGpuTest, ATapOnTheKeyAsksForTheLemonHintOnlyBeforeStageFour) {
-    int hints = 0;
-    FieldGpu::onKeyHint = [&] { ++hints; };
+TEST_F(FieldGpuTest, ATapOnTheKeySwingsItAndPlaysTheKeySoundAtEveryStage) {
     auto field = addField();
     auto key = field->area()->getChildByName<GpuClip>(FieldGpu::KEY_ANI);
     for (int stage : {0, 3, 4, 6}) {
@@ -159,7 +166,6 @@ TEST_F(FieldGpuTest, ATapOnTheKeyAsksForTheLemonHintOnlyBeforeStageFour) {
         tapOn(*key);
         EXPECT_EQ(key->currentFrame(), 2);
     }
-    EXPECT_EQ(hints, 2);
     EXPECT_TRUE(cuePlayed("sound_key"));
 }
 

@@ -68,7 +68,6 @@ protected:
         CustomCanGpu::enable = true;
         BallGpu::gravity = 0;
         PetGpu::isFeverNow = nullptr;
-        FieldGpu::onKeyHint = nullptr;
     }
 
     /// The bundles are read once for the whole test program: they never change.
@@ -101,8 +100,8 @@ protected:
 private:
     static std::shared_ptr<rt::gpu::Bundle> read(const char* name) {
         std::string error;
-        auto bundle = rt::gpu::BundleReader::readFile(std::filesystem::path(QUILLFEN_GENERATED_DIR) / "bundles" / name,
-                                                      error);
+        auto bundle = rt::gpu::BundleReader::readFile(
+            std::filesystem::path(QUILLFEN_GENERATED_DIR) / "bundles" / name, error);
         EXPECT_TRUE(bundle) << error;
         return bundle;
     }

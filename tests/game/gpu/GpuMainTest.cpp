@@ -42,8 +42,8 @@ TEST_F(GpuMainTest, TheCoverStaysUntilEveryLockIsReleased) {
 TEST_F(GpuMainTest, AnUnmatchedUnlockDoesNotLetTheNextPopupOpenUncovered) {
     root->clickUnlock();
     EXPECT_EQ(root->lockCount(), 0);
-    root->clickLock(); // popup A
-    root->clickLock(); // popup B
+    root->clickLock();   // popup A
+    root->clickLock();   // popup B
     root->clickUnlock(); // B closes, A is still open
     EXPECT_TRUE(root->isCovered());
     root->clickUnlock();

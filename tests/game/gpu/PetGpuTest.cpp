@@ -29,7 +29,8 @@ protected:
         pet->district = 650;
         field->pet->addChild(pet);
         for (const char* type : {PetGpu::OPEN, PetGpu::INIT, PetGpu::COMPLETE})
-            pet->addEventListener(type, [this, type](rt::Event&) { events.push_back(std::string(type) + ":" + pet->state()); });
+            pet->addEventListener(
+                type, [this, type](rt::Event&) { events.push_back(std::string(type) + ":" + pet->state()); });
         pet->initActor();
     }
 
@@ -103,11 +104,12 @@ TEST_F(PetGpuTest, TheWashingRunGoesAsideWithinTheRange) {
         bool washingClip;
         double x, district, target;
     } cases[] = {
-        {true, 600, 650, 500}, {true, 40, 650, 140}, {false, 300, 650, 400},
+        {true, 600, 650, 500},  {true, 40, 650, 140}, {false, 300, 650, 400},
         {false, 600, 650, 500}, {false, 50, 100, 10}, {true, 5, 650, 105},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "x " << c.x << (c.washingClip ? " under a washing cloud" : " running"));
+        SCOPED_TRACE(testing::Message()
+                     << "x " << c.x << (c.washingClip ? " under a washing cloud" : " running"));
         std::shared_ptr<game::WashingGpu> washing;
         if (c.washingClip) {
             washing = std::make_shared<game::WashingGpu>();
