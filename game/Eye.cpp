@@ -23,7 +23,9 @@ void Eye::onRemovedFromStage(rt::Event& event) {
         unlisten(rt::Event::ENTER_FRAME, this, &Eye::onEnterFrame);
 }
 
-void Eye::onEnterFrame(rt::Event&) { look(); }
+void Eye::onEnterFrame(rt::Event&) {
+    look();
+}
 
 void Eye::look() {
     auto* platform = stage();

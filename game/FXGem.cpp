@@ -24,6 +24,8 @@ std::shared_ptr<FXGem> FXGem::create(double x, double y) {
     return std::static_pointer_cast<FXGem>(launch(gemPool(), x, y, RISE_TIME));
 }
 
-std::string FXGem::format(double v) const { return "+" + StringUtil::numberText(v); }
+std::string FXGem::format(double v) const {
+    return "+" + StringUtil::numberText(v);
+}
 
 } // namespace game

@@ -37,7 +37,9 @@ FXGold::~FXGold() {
         tween_->stop();
 }
 
-std::shared_ptr<FXGold> FXGold::create(double x, double y) { return launch(goldPool(), x, y, RISE_TIME); }
+std::shared_ptr<FXGold> FXGold::create(double x, double y) {
+    return launch(goldPool(), x, y, RISE_TIME);
+}
 
 std::shared_ptr<FXGold> FXGold::launch(Pool& pool, double x, double y, std::chrono::milliseconds rise) {
     auto label = pool.getInstance();
@@ -51,7 +53,8 @@ std::shared_ptr<FXGold> FXGold::launch(Pool& pool, double x, double y, std::chro
     label->rising_ = true;
     label->listen(rt::Event::REMOVED_FROM_STAGE, label, &FXGold::onRemovedFromStage);
     const double seconds = std::chrono::duration<double>(rise).count();
-    label->tween_ = rt::Tween::create(rt::TweenTarget::property(label, "y"), rt::Easing::linear, y, y - RISE, seconds);
+    label->tween_ =
+        rt::Tween::create(rt::TweenTarget::property(label, "y"), rt::Easing::linear, y, y - RISE, seconds);
     std::weak_ptr<FXGold> weak = label;
     label->tween_->addEventListener(rt::Tween::FINISH, [weak](rt::Event&) {
         if (auto l = weak.lock())
@@ -72,7 +75,9 @@ std::shared_ptr<rt::TextField> FXGold::textField() const {
     return std::dynamic_pointer_cast<rt::TextField>(getChildByName(TEXT_FIELD));
 }
 
-std::string FXGold::format(double v) const { return "+" + StringUtil::numberShotString(v); }
+std::string FXGold::format(double v) const {
+    return "+" + StringUtil::numberShotString(v);
+}
 
 void FXGold::onRemovedFromStage(rt::Event& event) {
     if (event.target() == this)

@@ -24,6 +24,8 @@ std::shared_ptr<FXKey> FXKey::create(double x, double y) {
     return std::static_pointer_cast<FXKey>(launch(keyPool(), x, y, RISE_TIME));
 }
 
-std::string FXKey::format(double v) const { return "+" + StringUtil::numberText(v); }
+std::string FXKey::format(double v) const {
+    return "+" + StringUtil::numberText(v);
+}
 
 } // namespace game

@@ -34,7 +34,9 @@ void Rain::onRemovedFromStage(rt::Event& event) {
         unlisten(rt::Event::ENTER_FRAME, this, &Rain::onEnterFrame);
 }
 
-void Rain::onEnterFrame(rt::Event&) { fall(); }
+void Rain::onEnterFrame(rt::Event&) {
+    fall();
+}
 
 void Rain::fall() {
     setY(y() + dy_);

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+
+namespace rt {
+class DisplayObject;
+class DisplayObjectContainer;
+} // namespace rt
 
 namespace game {
 
@@ -22,6 +28,19 @@ public:
     void tutoriBall();
     /// Takes the ball-tap hint away (at every hit and at the end of the ball game).
     void removeTutoriBall();
+    /// Points at the lemon counter for `shown`: the first key costs 999 lemons (a tap on the
+    /// field's hanging key before stage 4).
+    void initTutori999(std::chrono::milliseconds shown);
+    /// Takes the main hint off its parent (the cycle button, the premium tutorial).
+    void removeTutori();
+    /// The hand on the key button: it becomes the main hint, in `container` (the button group),
+    /// and is returned so that its caller can take it away. The hint never takes touches.
+    std::shared_ptr<rt::DisplayObject>
+    keyTutori(const std::shared_ptr<rt::DisplayObjectContainer>& container);
+
+private:
+    /// The main hint on screen; its parent owns it.
+    std::weak_ptr<rt::DisplayObject> tutori_;
 };
 
 } // namespace game

@@ -82,9 +82,13 @@ constexpr int FALL_FRAME = 4;
 constexpr double MACRO_SPOT = 1;
 constexpr std::uint32_t MACRO_RUN = 20;
 
-int stage() { return Framework::data ? Framework::data->memoryLoad().isClear : 0; }
+int stage() {
+    return Framework::data ? Framework::data->memoryLoad().isClear : 0;
+}
 
-double levelOf(std::uint32_t type) { return UpgradeManager::getLevel(type); }
+double levelOf(std::uint32_t type) {
+    return UpgradeManager::getLevel(type);
+}
 
 std::shared_ptr<rt::DisplayObject> rootChild(const char* name) {
     return Framework::root ? Framework::root->getChildByName(name) : nullptr;
@@ -104,11 +108,12 @@ void hide(const std::shared_ptr<rt::gpu::GpuDisplayObject>& object) {
 GameLogic::GameLogic() : scheduler_(rt::Runtime::current().schedulerPtr()) {}
 
 GameLogic::~GameLogic() {
-    cancelTimer(ballSetUp_);
-    if (auto gpu = GpuMain::getInst())
-        gpu->unlisten(rt::gpu::TouchEvent::TOUCH, this, &GameLogic::onBallTouch);
-    BallGpu::dispatcher()->unlisten(BallGpu::BOUND_RIGHT, this, &GameLogic::onBoundRight);
-    BallGpu::dispatcher()->unlisten(BallGpu::BOUND_BOTTOM, this, &GameLogic::onBoundBottom);
+    // The ball's dispatcher lives for the run: a registration left behind would make a later
+    // logic at the same address look registered already.
+    removeEvent();
+    removeIntroEvents();
+    if (falling_ && Framework::root)
+        Framework::root->unlisten(rt::Event::ENTER_FRAME, this, &GameLogic::onFallFrame);
 }
 
 void GameLogic::cancelTimer(rt::TimerHandle& handle) {
@@ -119,7 +124,9 @@ void GameLogic::cancelTimer(rt::TimerHandle& handle) {
     handle = 0;
 }
 
-std::shared_ptr<rt::gpu::GpuClip> GameLogic::area() const { return res ? res->area() : nullptr; }
+std::shared_ptr<rt::gpu::GpuClip> GameLogic::area() const {
+    return res ? res->area() : nullptr;
+}
 
 std::optional<rt::Point> GameLogic::petPoint() const {
     auto field = area();
@@ -226,7 +233,9 @@ void GameLogic::onPetOpen() {
     }
 }
 
-void GameLogic::onNamePress(rt::Event&) { PopName::create(); }
+void GameLogic::onNamePress(rt::Event&) {
+    PopName::create();
+}
 
 void GameLogic::onMainFrame(rt::Event&) {
     auto field = area();
@@ -356,7 +365,9 @@ void GameLogic::onWashingFrame(rt::Event&) {
     washingDone_ = true;
 }
 
-void GameLogic::onWashingEnd(rt::Event&) { endWashing(false); }
+void GameLogic::onWashingEnd(rt::Event&) {
+    endWashing(false);
+}
 
 void GameLogic::endWashing(bool teardown) {
     // The drops only live while a washing runs, so without one there is nothing to end.
@@ -447,8 +458,9 @@ void GameLogic::setUpBallGame() {
 
 void GameLogic::onBallTouch(rt::Event& e) {
     const auto& touches = static_cast<rt::gpu::TouchEvent&>(e).touches();
-    const auto began = std::find_if(touches.begin(), touches.end(),
-                                    [](const rt::gpu::Touch& t) { return t.phase() == rt::gpu::TouchPhase::Began; });
+    const auto began = std::find_if(touches.begin(), touches.end(), [](const rt::gpu::Touch& t) {
+        return t.phase() == rt::gpu::TouchPhase::Began;
+    });
     // GPU stage units are the design stage's, like the main stage's own coordinates.
     if (began != touches.end())
         hitBall(began->globalX(), began->globalY());

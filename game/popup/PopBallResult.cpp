@@ -86,7 +86,9 @@ void PopBallResult::cancelLeave() {
     h.leave = 0;
 }
 
-std::shared_ptr<PopBallResult> PopBallResult::instance() { return holder().panel; }
+std::shared_ptr<PopBallResult> PopBallResult::instance() {
+    return holder().panel;
+}
 
 void PopBallResult::reset() {
     cancelLeave();
@@ -103,14 +105,17 @@ std::string PopBallResult::dateText(const rt::CalendarTime& date) {
     return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day);
 }
 
-std::string PopBallResult::today() { return dateText(rt::Runtime::current().clock().localCalendar()); }
+std::string PopBallResult::today() {
+    return dateText(rt::Runtime::current().clock().localCalendar());
+}
 
 void PopBallResult::refresh() {
     if (!Framework::data)
         return;
     GameData& data = *Framework::data;
     // A count that is not a number can only come from tampering; it scores like a bad shadow.
-    const bool countSound = std::isfinite(data.ball_count) && ShadowGuard::agrees(data.ball_count, data.ball_count_key);
+    const bool countSound =
+        std::isfinite(data.ball_count) && ShadowGuard::agrees(data.ball_count, data.ball_count_key);
     const double score = countSound ? data.ball_count : 0;
     setText(*this, TF_SCORE, score);
 

@@ -33,7 +33,9 @@ void PopParticle::onRemovedFromStage(rt::Event& event) {
     clear();
 }
 
-void PopParticle::onEnterFrame(rt::Event&) { step(); }
+void PopParticle::onEnterFrame(rt::Event&) {
+    step();
+}
 
 void PopParticle::stopRunning() {
     running_ = false;

@@ -13,9 +13,8 @@
 #include "runtime/SymbolLibrary.h"
 #include "tests/runtime/TestRuntime.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace game::testing {

@@ -1,4 +1,5 @@
 #include "game/Eye.h"
+
 #include "runtime/Sprite.h"
 #include "tests/game/EffectStageFixture.h"
 

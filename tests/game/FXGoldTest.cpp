@@ -1,5 +1,6 @@
-#include "game/FXGem.h"
 #include "game/FXGold.h"
+
+#include "game/FXGem.h"
 #include "game/FXKey.h"
 #include "runtime/TextField.h"
 #include "tests/game/EffectStageFixture.h"

@@ -1,4 +1,5 @@
 #include "game/Rain.h"
+
 #include "tests/game/EffectStageFixture.h"
 
 #include <cmath>

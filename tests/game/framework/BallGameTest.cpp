@@ -28,7 +28,9 @@ protected:
         ++hits_;
         logic().hitBall(100 + 3 * hits_, 600);
     }
-    std::shared_ptr<FXGold> topLabel() { return std::dynamic_pointer_cast<FXGold>(main().getChildAt(main().numChildren() - 1)); }
+    std::shared_ptr<FXGold> topLabel() {
+        return std::dynamic_pointer_cast<FXGold>(main().getChildAt(main().numChildren() - 1));
+    }
     std::string panelText(const char* name) {
         auto panel = PopBallResult::instance();
         auto field = panel ? std::dynamic_pointer_cast<rt::TextField>(panel->getChildByName(name)) : nullptr;
@@ -47,7 +49,8 @@ TEST_F(BallGameTest, EachHitPaysThePerTapTotalAndFromThe30thHitTheRaisedDoubleWi
     const Case cases[] = {{0, 0.40002}, {2, 0.20001 * 1.1 * 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.superBall);
-        startGame(ClearStage::FIRST_ENDING, {{UM::TYPE_BALL1, 1}, {UM::TYPE_SEC1, 1}, {UM::TYPE_SUPER_BALL, c.superBall}});
+        startGame(ClearStage::FIRST_ENDING,
+                  {{UM::TYPE_BALL1, 1}, {UM::TYPE_SEC1, 1}, {UM::TYPE_SUPER_BALL, c.superBall}});
         startBall();
         EXPECT_TRUE(logic().isCountingHits());
         for (int n = 1; n <= 35; ++n) {
@@ -181,16 +184,17 @@ TEST_F(BallGameTest, TheEndPutsEverythingBackAndLeavesNoListener) {
 TEST_F(BallGameTest, AGameTornDownMidBallTakesItsBallPanelAndListenersWithIt) {
     startGame(ClearStage::FIRST_ENDING, {{UM::TYPE_BALL1, 1}, {UM::TYPE_SEC1, 1}});
     const std::size_t touchListeners = gpuTouchListeners();
-    const std::size_t frameListeners = main().listenerCount(rt::Event::ENTER_FRAME);
     startBall();
     hit();
+    const std::size_t frameListeners = main().listenerCount(rt::Event::ENTER_FRAME);
     logic().removeGame();
     EXPECT_FALSE(logic().ball);
     EXPECT_FALSE(logic().pet);
     EXPECT_FALSE(logic().res);
     EXPECT_EQ(gpuTouchListeners(), touchListeners);
     EXPECT_EQ(BallGpu::dispatcher()->listenerCount(BallGpu::BOUND_BOTTOM), 0u);
-    EXPECT_LT(main().listenerCount(rt::Event::ENTER_FRAME), frameListeners);
+    // The ball game's camera was the play logic's one frame listener on the main stage.
+    EXPECT_EQ(main().listenerCount(rt::Event::ENTER_FRAME), frameListeners - 1);
     EXPECT_EQ(main().dynamicProperty("area"), nullptr);
     advance(milliseconds(1'050));
     EXPECT_EQ(PopBallResult::instance()->parent(), nullptr);

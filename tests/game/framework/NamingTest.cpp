@@ -18,7 +18,9 @@ protected:
         advanceUntil([this] { return Framework::scene->scene == "intro"; });
         frames(1);
     }
-    std::shared_ptr<rt::TextField> field() { return std::dynamic_pointer_cast<rt::TextField>(at("tf_intro")); }
+    std::shared_ptr<rt::TextField> field() {
+        return std::dynamic_pointer_cast<rt::TextField>(at("tf_intro"));
+    }
     std::shared_ptr<rt::DisplayObject> next() { return at("btn_game_start"); }
 };
 

@@ -35,6 +35,8 @@ TEST_F(PetCareTest, FeedingRaisesHungerBy60BelowStage2And30FromIt) {
     for (const Case c : {Case{ClearStage::NEW_GAME, 60}, Case{ClearStage::FIRST_ENDING, 60}, Case{3, 30}}) {
         SCOPED_TRACE(c.stage);
         startGame(c.stage, {{UM::TYPE_BALL1, 1}});
+        // Low enough that the needs bars' cap of 100 stays out of the way.
+        data().hunger = 10;
         const double before = data().hunger;
         const double clean = data().clean;
         logic().switchState(PlayState::FOOD);
@@ -138,7 +140,6 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     data().custom->name = "Pip";
     data().custom->setHead(3);
     data().custom->setEye(2);
-    const std::size_t frameListeners = main().listenerCount(rt::Event::ENTER_FRAME);
 
     logic().startCycle();
     EXPECT_EQ(logic().state, PlayState::CICLE);
@@ -171,11 +172,17 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     EXPECT_EQ(name->text(), "Pip");
     EXPECT_EQ(logic().state, PlayState::GROW);
     EXPECT_TRUE(CustomCanGpu::enable);
-    // Nothing of the first game listens still.
+    // The play logic listens to the main stage's frames once, for the new game only.
+    const std::size_t frameListeners = main().listenerCount(rt::Event::ENTER_FRAME);
+    logic().removeEvent();
+    EXPECT_EQ(main().listenerCount(rt::Event::ENTER_FRAME), frameListeners - 1);
+    logic().removeGame();
+    logic().game();
     EXPECT_EQ(main().listenerCount(rt::Event::ENTER_FRAME), frameListeners);
 
     // Care works once in the new game.
     framesUntil([&] { return pet().state() != PetEvent::AGG; });
+    data().hunger = 10;
     const double hunger = data().hunger;
     logic().switchState(PlayState::FOOD);
     ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));

@@ -24,6 +24,10 @@ namespace game::testing {
 /// progress stage with chosen upgrade levels, for the play logic's roads.
 class PlayFixture : public GameHostFixture {
 protected:
+    void SetUp() override {
+        resetPlayStatics();
+        GameHostFixture::SetUp();
+    }
     void TearDown() override {
         GameHostFixture::TearDown();
         resetPlayStatics();
@@ -34,8 +38,12 @@ protected:
         resetPlayStatics();
         start();
     }
-    /// The play statics of a run, so the next one starts as a fresh launch does.
+    /// The play statics of a run, so the next one starts as a fresh launch does. Tests of the
+    /// field alone may leave the bundles set; a start-up with a bundle already there would wait
+    /// for a conversion that never comes.
     static void resetPlayStatics() {
+        FieldGpu::bundle.reset();
+        PetGpu::bundle.reset();
         PopBallResult::reset();
         BallGpu::gravity = 0;
         CustomCanGpu::enable = true;

@@ -1,4 +1,5 @@
 #include "game/popup/PopBallResult.h"
+
 #include "game/utils/ShadowGuard.h"
 #include "runtime/CalendarTime.h"
 #include "runtime/Clock.h"

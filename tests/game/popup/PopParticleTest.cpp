@@ -1,4 +1,5 @@
 #include "game/popup/PopParticle.h"
+
 #include "game/utils/LinkageManager.h"
 #include "tests/game/EffectStageFixture.h"
 
