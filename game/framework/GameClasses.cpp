@@ -1,5 +1,6 @@
 #include "game/framework/GameClasses.h"
 
+#include "game/CustomWindow.h"
 #include "game/Eye.h"
 #include "game/FXGem.h"
 #include "game/FXGold.h"
@@ -15,10 +16,13 @@
 #include "game/framework/can_big_1.h"
 #include "game/framework/pet_motion.h"
 #include "game/framework/pet_state_bicycle.h"
+#include "game/framework/ui/UIBar.h"
+#include "game/mobile/PopCrossPromotion.h"
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopExit.h"
 #include "game/popup/PopReset.h"
 #include "game/utils/LocalizingSprite.h"
+#include "game/utils/PopUpdate.h"
 #include "runtime/SymbolLibrary.h"
 
 #include <memory>
@@ -52,6 +56,12 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<Eye>(library, "Eye");
     bind<Rain>(library, "Rain");
     bind<PopBallResult>(library, "PopBallResult");
+    // The windows of the outside services, on the platform stage.
+    bind<PopUpdate>(library, "PopUpdate");
+    bind<PopCrossPromotion>(library, "PopCrossPromotion");
+    // The HUD of the game screen.
+    bind<UIBar>(library, "UIBar");
+    bind<CustomWindow>(library, "CustomWindow");
     LocalizingSprite::registerClasses(library);
 }
 
