@@ -4,6 +4,7 @@
 #include "game/debug/StateReport.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameHost.h"
+#include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/MainStage.h"
 #include "game/gpu/StageData.h"
@@ -22,6 +23,7 @@
 #include <charconv>
 #include <istream>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <sstream>
 
@@ -296,6 +298,26 @@ void ScriptRunner::define() {
         need(a, 1, "screenshot FILE.png");
         if (!rt::render::Screenshot::save(host_.renderer(), *stage, a[1]))
             throw std::runtime_error("cannot write the screenshot " + a[1]);
+    };
+    commands_["play"] = [need](const Args& a) {
+        need(a, 1, "play food|washing|minigame|custom|grow|hit|cycle");
+        auto logic = game::Framework::logic;
+        if (!logic)
+            throw std::invalid_argument("the play logic is not running yet");
+        static const std::set<std::string> states = {"food", "washing", "minigame", "custom", "grow", "hit"};
+        if (a[1] == "cycle")
+            logic->startCycle();
+        else if (states.contains(a[1]))
+            logic->switchState(a[1]);
+        else
+            throw std::invalid_argument("unknown play state '" + a[1] + "'");
+    };
+    commands_["hit-ball"] = [need](const Args& a) {
+        need(a, 2, "hit-ball X Y");
+        auto logic = game::Framework::logic;
+        if (!logic)
+            throw std::invalid_argument("the play logic is not running yet");
+        logic->hitBall(number(a[1], "x"), number(a[2], "y"));
     };
     commands_["quit"] = [this, need](const Args& a) {
         need(a, 0, "quit");

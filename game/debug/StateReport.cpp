@@ -30,6 +30,8 @@ nlohmann::json StateReport::snapshot() {
         state["gold"] = gm->gold();
         state["key"] = gm->key();
         state["gem"] = gm->gem();
+        state["hunger"] = Framework::data->hunger;
+        state["clean"] = Framework::data->clean;
         state["record"] = Framework::data->memoryLoad().toJson();
         state["upgrades"] = UpgradeManager::levelsJson();
     }

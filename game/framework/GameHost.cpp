@@ -3,10 +3,13 @@
 #include "game/GoldManager.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameFont.h"
+#include "game/gpu/BallGpu.h"
+#include "game/gpu/CustomCanGpu.h"
 #include "game/gpu/FieldGpu.h"
 #include "game/gpu/PetGpu.h"
 #include "game/media/SoundMaster.h"
 #include "game/mobile/ad/ADTimer.h"
+#include "game/popup/PopBallResult.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/Localizing.h"
@@ -103,6 +106,9 @@ void GameHost::resetRun() {
     UpgradeManager::data_lv20.clear();
     FieldGpu::bundle.reset();
     PetGpu::bundle.reset();
+    PopBallResult::reset();
+    BallGpu::gravity = 0;
+    CustomCanGpu::enable = true;
 }
 
 void GameHost::shutdown() {
