@@ -24,7 +24,9 @@ RunState& run() {
     return state;
 }
 
-std::chrono::milliseconds now() { return rt::Runtime::current().clock().deviceTime(); }
+std::chrono::milliseconds now() {
+    return rt::Runtime::current().clock().deviceTime();
+}
 
 /// The stored end, or 0 when none is stored. A value spoiled by hand reads as none rather
 /// than as a boost of unknown length.

@@ -16,6 +16,7 @@
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/InAppUtil.h"
 #include "game/utils/Key.h"
+#include "game/utils/PlatformServices.h"
 #include "game/utils/SystemKeepAwake.h"
 #include "game/utils/SystemSilentSwitch.h"
 #include "game/utils/TimeSync.h"
@@ -183,6 +184,7 @@ void Framework::reset() {
     root.reset();
     versionCheck.reset();
     systemEnabled = true;
+    PlatformServices::reset();
 }
 
 } // namespace game

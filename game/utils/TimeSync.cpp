@@ -1,12 +1,203 @@
 #include "game/utils/TimeSync.h"
 
+#include "game/event/EventManager.h"
+#include "game/utils/SharedMemory.h"
 #include "runtime/Clock.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
+#include "runtime/Settings.h"
+#include "runtime/Timer.h"
+#include "runtime/net/HttpClient.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace game {
 
-void TimeSync::init(const std::shared_ptr<rt::MovieClip>&) {}
+namespace {
 
-double TimeSync::getTime() { return static_cast<double>(rt::Runtime::current().clock().deviceTime().count()); }
+using std::chrono::milliseconds;
+
+/// Times outside this range are no epoch milliseconds a clock can hold exactly (2^53 ms lies
+/// some 285 000 years ahead); an answer or a store holding one is not trusted.
+constexpr double LATEST_TIME = 9007199254740992.0;
+
+struct RunState {
+    std::optional<SharedMemory> store;
+    std::shared_ptr<rt::Timer> timer;
+    std::weak_ptr<rt::MovieClip> root;
+    std::vector<rt::ListenerId> rootListeners;
+    milliseconds base{0};
+    milliseconds counted{0};
+    bool loading = false;
+    int retries = 0;
+    rt::HttpClient::RequestId request = 0;
+    rt::TimerHandle retry = 0;
+    /// Bumped by reset, so an answer of an earlier run changes nothing.
+    unsigned generation = 0;
+};
+
+RunState& run() {
+    static RunState state;
+    return state;
+}
+
+std::optional<milliseconds> readTime(const nlohmann::json& value) {
+    if (!value.is_number())
+        return std::nullopt;
+    const double ms = value.get<double>();
+    if (!std::isfinite(ms) || ms < 0 || ms > LATEST_TIME)
+        return std::nullopt;
+    return milliseconds{static_cast<std::int64_t>(ms)};
+}
+
+milliseconds deviceNow() {
+    return rt::Runtime::current().clock().deviceTime();
+}
+
+} // namespace
+
+const std::shared_ptr<rt::EventDispatcher>& TimeSync::dispatcher() {
+    static const auto made = std::make_shared<rt::EventDispatcher>();
+    return made;
+}
+
+void TimeSync::init(const std::shared_ptr<rt::MovieClip>& root) {
+    RunState& state = run();
+    if (state.timer)
+        return;
+    state.root = root;
+    state.store.emplace(STORE_NAME);
+    state.timer = std::make_shared<rt::Timer>(TICK);
+    state.timer->start();
+    state.timer->addEventListener(rt::Timer::TIMER, [](rt::Event&) { tick(); });
+    if (root) {
+        state.rootListeners.push_back(
+            root->addEventListener(rt::Event::ACTIVATE, [](rt::Event&) { onActivate(); }));
+        state.rootListeners.push_back(
+            root->addEventListener(rt::Event::DEACTIVATE, [](rt::Event&) { onDeactivate(); }));
+    }
+    load();
+    const nlohmann::json& stored = state.store->load();
+    if (const auto it = stored.find(KEY_TIME); it != stored.end()) {
+        if (const auto time = readTime(*it); time && time->count() != 0)
+            state.base = *time;
+    }
+}
+
+double TimeSync::getTime() {
+    return static_cast<double>((run().base + run().counted).count());
+}
+
+void TimeSync::initEvent(std::function<void()> func) {
+    if (!func)
+        return;
+    if (enabled_) {
+        func();
+        return;
+    }
+    EventManager::instantEvent(dispatcher(), rt::Event::COMPLETE,
+                               [func = std::move(func)](rt::Event&) { func(); });
+}
+
+void TimeSync::load() {
+    RunState& state = run();
+    if (state.loading)
+        return;
+    auto& http = rt::Runtime::current().http();
+    http.cancel(state.request);
+    const std::string url = rt::Runtime::current().settings().getString("SERVER_BASE_URL") + PATH;
+    const unsigned generation = state.generation;
+    state.loading = true;
+    state.request = http.get(url, {{"dummy", std::to_string(deviceNow().count())}},
+                             [generation](const rt::HttpResponse& response) {
+                                 if (generation != run().generation)
+                                     return;
+                                 run().request = 0;
+                                 if (response.ok())
+                                     answered(response.body);
+                                 else
+                                     failed();
+                             });
+}
+
+void TimeSync::answered(const std::string& body) {
+    RunState& state = run();
+    // Any answer counts, readable or not: the service is reachable, so the retries start over.
+    enabled_ = true;
+    state.loading = false;
+    state.retries = 0;
+    const auto answer = nlohmann::json::parse(body, nullptr, false);
+    if (!answer.is_object())
+        return;
+    const auto result = answer.find("Result");
+    if (result == answer.end() || !result->is_object())
+        return;
+    const auto stamp = result->find("Timestamp");
+    const auto time = stamp == result->end() ? std::nullopt : readTime(*stamp);
+    // A Result without a usable Timestamp leaves the clock as it was, as an unreadable answer does.
+    if (!time)
+        return;
+    state.base = *time;
+    state.counted = milliseconds{0};
+    dispatcher()->dispatchEvent(rt::Event(rt::Event::COMPLETE));
+}
+
+void TimeSync::failed() {
+    RunState& state = run();
+    state.loading = false;
+    if (!enabled_) {
+        state.base = deviceNow();
+        state.counted = milliseconds{0};
+    }
+    state.retries += 1;
+    if (state.retries >= RETRY_LIMIT)
+        return;
+    const unsigned generation = state.generation;
+    state.retry = rt::Runtime::current().scheduler().delay(TICK * state.retries, [generation] {
+        if (generation == run().generation)
+            load();
+    });
+}
+
+void TimeSync::tick() {
+    RunState& state = run();
+    state.counted += TICK;
+    if (state.counted % STORE_PERIOD == milliseconds{0})
+        state.store->save({{KEY_TIME, getTime()}});
+}
+
+void TimeSync::onActivate() {
+    if (run().timer)
+        run().timer->start();
+    load();
+}
+
+void TimeSync::onDeactivate() {
+    if (run().timer)
+        run().timer->stop();
+}
+
+void TimeSync::reset() {
+    RunState& state = run();
+    if (auto* runtime = rt::Runtime::tryCurrent()) {
+        runtime->http().cancel(state.request);
+        runtime->scheduler().cancel(state.retry);
+    }
+    if (auto root = state.root.lock()) {
+        for (auto id : state.rootListeners)
+            root->removeEventListener(id);
+    }
+    const unsigned generation = state.generation + 1;
+    state = RunState{};
+    state.generation = generation;
+    enabled_ = false;
+    dispatcher()->removeAllEventListeners();
+}
 
 } // namespace game

@@ -1,9 +1,89 @@
 #include "game/utils/VisitorCounter.h"
 
-#include <utility>
+#include "game/framework/Framework.h"
+#include "runtime/Log.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Runtime.h"
+#include "runtime/Settings.h"
+#include "runtime/Timer.h"
+#include "runtime/net/PictureLoader.h"
+#include "runtime/net/Url.h"
+
+#include <algorithm>
 
 namespace game {
 
-void VisitorCounter::init(std::string siteKey) { siteKey_ = std::move(siteKey); }
+namespace {
+
+struct RunState {
+    std::shared_ptr<rt::PictureLoader> loader;
+    std::shared_ptr<rt::Timer> timer;
+};
+
+RunState& run() {
+    static RunState state;
+    return state;
+}
+
+} // namespace
+
+const std::shared_ptr<rt::PictureLoader>& VisitorCounter::loader() {
+    return run().loader;
+}
+
+bool VisitorCounter::isSiteKey(const std::string& key) {
+    return key.size() == SITE_KEY_LENGTH && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+void VisitorCounter::init(std::string siteKey) {
+    if (isInit_)
+        return;
+    isInit_ = true;
+    std::string host = rt::Runtime::current().settings().getString("VISITOR_COUNTER_HOST");
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    if (!isSiteKey(siteKey)) {
+        rt::Log::warning("VisitorCounter: VISITOR_COUNTER_SITE_KEY is not 12 lower-case letters and digits");
+        return;
+    }
+    // Scheme and host only: a path, query or fragment would point the request elsewhere.
+    const auto afterScheme = host.find("://");
+    if (!rt::Url::isWebAddress(host) || afterScheme == std::string::npos ||
+        host.find_first_of("/?#@", afterScheme + 3) != std::string::npos) {
+        rt::Log::warning("VisitorCounter: VISITOR_COUNTER_HOST is not a scheme and host");
+        return;
+    }
+    url_ = host + "/cwidget/" + siteKey + "/ffffff000000.png";
+
+    RunState& state = run();
+    state.loader = std::make_shared<rt::PictureLoader>();
+    state.loader->setMouseEnabled(false);
+    state.loader->setMouseChildren(false);
+    state.loader->load(url_);
+    if (Framework::root)
+        Framework::root->addChild(state.loader);
+    state.loader->setX(HIDDEN_AT);
+    state.loader->setY(HIDDEN_AT);
+    state.timer = std::make_shared<rt::Timer>(RELOAD_PERIOD);
+    state.timer->addEventListener(rt::Timer::TIMER, [](rt::Event&) {
+        if (run().loader)
+            run().loader->load(url_);
+    });
+    state.timer->start();
+}
+
+void VisitorCounter::reset() {
+    RunState& state = run();
+    if (state.loader) {
+        state.loader->close();
+        if (auto* parent = state.loader->parent())
+            parent->removeChild(state.loader.get());
+    }
+    state = RunState{};
+    url_.clear();
+    isInit_ = false;
+}
 
 } // namespace game
