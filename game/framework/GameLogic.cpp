@@ -21,8 +21,10 @@
 #include "game/gpu/ScrollFieldGpu.h"
 #include "game/gpu/WashingGpu.h"
 #include "game/gpu/WaterGpu.h"
+#include "game/mobile/CrossPromotion.h"
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopName.h"
+#include "game/shop/starterpack/StarterPackManager.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/ShadowGuard.h"
@@ -31,6 +33,7 @@
 #include "runtime/MovieClip.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
+#include "runtime/Settings.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "runtime/gpu/GpuClip.h"
@@ -150,8 +153,12 @@ void GameLogic::title() {
 }
 
 void GameLogic::title2() {
-    if (Framework::data)
-        Framework::data->saveEnable(MarkFlag::RETURNING_TITLE, false);
+    if (!Framework::data)
+        return;
+    Framework::data->saveEnable(MarkFlag::RETURNING_TITLE, false);
+    if (!Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1) && (Framework::isAndroid() || Framework::isIOS()))
+        CrossPromotion::start(Framework::root,
+                              rt::Runtime::current().settings().getString("STORE_PACKAGE_ID", ""));
 }
 
 void GameLogic::game() {
@@ -214,6 +221,7 @@ void GameLogic::game() {
     const int s = stage();
     if (s >= ClearStage::FIRST_ENDING && s < ClearStage::FIRST_ESCAPE)
         TutoriHand::getInstance()->init();
+    StarterPackManager::init();
 }
 
 void GameLogic::onPetOpen() {

@@ -105,7 +105,7 @@ void GameScene::goEnding2() {
 void GameScene::startButtonAd(std::function<void()> then) {
     auto ads = ADMobUtil::getInstance();
     if (ADTimer::isReady() && ads->isEnable() && ads->isInterstitialReady()) {
-        ads->showInterstitial([then = std::move(then)] {
+        ads->showPendingInterstitial([then = std::move(then)] {
             ADTimer::updateTime();
             then();
         });
@@ -239,7 +239,7 @@ void GameScene::ending() {
     auto ads = ADMobUtil::getInstance();
     if (Framework::data->memoryLoad().isClear >= 2 && ADTimer::isReady() && ads->isEnable() &&
         ads->isInterstitialReady())
-        ads->showInterstitial([] { ADTimer::updateTime(); });
+        ads->showPendingInterstitial([] { ADTimer::updateTime(); });
 }
 
 void GameScene::endingRetry() {

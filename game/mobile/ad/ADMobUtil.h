@@ -59,8 +59,6 @@ public:
     void hideBanner() override;
     /// Shows a loaded interstitial; otherwise nothing.
     void showInterstitial() override;
-    /// The same as `showPendingInterstitial(onDone)`.
-    void showInterstitial(std::function<void()> onDone) { showPendingInterstitial(std::move(onDone)); }
     /// Keeps `callback` (replacing any earlier one, whether or not anything shows), then shows
     /// the interstitial when it has loaded, or waits for its next load and shows it then. The
     /// callback runs once, when the interstitial shown is dismissed or fails to show.
