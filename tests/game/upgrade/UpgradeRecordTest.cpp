@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -182,6 +183,9 @@ struct DamagedStore {
     std::int32_t claimOfSec2;
     bool keptAside;
 };
+
+// Test listings name a case by what is wrong with its store, not by its bytes.
+[[maybe_unused]] void PrintTo(const DamagedStore& c, std::ostream* os) { *os << c.what; }
 
 /// 100,000 claims of 2: far more entries than there are type numbers.
 std::string longClaimsList() {
