@@ -38,6 +38,9 @@ rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     if (cl.deviceTime)
         options.deviceTime = std::chrono::milliseconds(*cl.deviceTime);
     options.dataFolder = cl.dataDir;
+    // The per-user folder the saves live in when no --data-dir is given.
+    options.orgName = "quillfen";
+    options.appName = "quillfen";
     options.settingsDefaults = game::GameAssets::file("settings.json");
     options.settingOverrides = cl.settings;
     options.seed = cl.seed;

@@ -40,8 +40,8 @@ struct RuntimeOptions {
 
     /// Folder of the local stores. Empty: the platform's per-user folder for org/app.
     std::filesystem::path dataFolder;
-    std::string orgName = "quillfen";
-    std::string appName = "quillfen";
+    std::string orgName = "app";
+    std::string appName = "app";
 
     /// Settings: the defaults file, then the user file, then NAME=VALUE lines. No defaults file
     /// when empty; the user file defaults to "settings.json" in the data folder and may be

@@ -21,7 +21,7 @@ public:
     BundleReader() = delete;
 
     /// The format this reader understands ("format" and "version" of bundle.json).
-    static constexpr const char* FORMAT = "quillfen-bundle";
+    static constexpr const char* FORMAT = "timeline-bundle";
     static constexpr int VERSION = 1;
     /// An entry larger than this (uncompressed) is refused rather than inflated.
     static constexpr std::uint64_t MAX_ENTRY_BYTES = 64ull * 1024 * 1024;

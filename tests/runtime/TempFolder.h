@@ -12,7 +12,7 @@ namespace rt::testing {
 class TempFolder final {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfen-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "rt-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temp folder");
         path_ = pattern;

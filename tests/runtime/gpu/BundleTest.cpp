@@ -232,7 +232,7 @@ TEST_F(BundleTest, ArchivesThatCannotBeConvertedReportIoError) {
 
 TEST_F(BundleTest, TheReaderRefusesFaultyDescriptions) {
     const std::string png = tinyPng(dataFolder());
-    const std::string head = R"("format": "quillfen-bundle", "version": 1, "atlases": [{"file": "a.png"}],
+    const std::string head = R"("format": "timeline-bundle", "version": 1, "atlases": [{"file": "a.png"}],
         "images": {"dot": {"atlas": 0, "rect": [0, 0, 4, 4]}})";
     struct Case {
         const char* what;
@@ -263,12 +263,12 @@ TEST_F(BundleTest, TheReaderRefusesFaultyDescriptions) {
 
     // Outside the atlas, a missing picture, another format.
     const std::pair<std::string, const char*> documents[] = {
-        {R"({"format": "quillfen-bundle", "version": 1, "atlases": [{"file": "a.png"}],
+        {R"({"format": "timeline-bundle", "version": 1, "atlases": [{"file": "a.png"}],
              "images": {"dot": {"atlas": 0, "rect": [2, 2, 4, 4]}}})",
          "outside"},
-        {R"({"format": "quillfen-bundle", "version": 1, "atlases": [{"file": "../b.png"}]})", "no entry"},
+        {R"({"format": "timeline-bundle", "version": 1, "atlases": [{"file": "../b.png"}]})", "no entry"},
         {R"({"format": "other", "version": 1})", "format"},
-        {R"({"format": "quillfen-bundle", "version": 2})", "version"},
+        {R"({"format": "timeline-bundle", "version": 2})", "version"},
     };
     for (const auto& [document, expected] : documents) {
         const fs::path file = dataFolder() / "bad.zip";
