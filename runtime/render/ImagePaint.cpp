@@ -143,6 +143,15 @@ void ImagePaint::shadeUpright(std::int64_t fu, std::int64_t fv, std::int64_t du,
         const int u = static_cast<int>(std::clamp<std::int64_t>(c, 0, w - 1));
         columns_[static_cast<std::size_t>(c - firstColumn)] = wv == 0 ? r0[u] : lerpPixel(r0[u], r1[u], wv);
     }
+    // A whole-texel step (an image drawn at its own size, or at a whole-number shrink) keeps the
+    // same horizontal weight along the row; at weight 0 each pixel is a texel column as it is.
+    if ((du & 0xFFFF) == 0 && ((fu >> 8) & 0xFF) == 0) {
+        const std::int64_t step = du >> 16;
+        std::int64_t k = (fu >> 16) - firstColumn;
+        for (int i = 0; i < count; ++i, k += step)
+            out[i] = columns_[static_cast<std::size_t>(k)];
+        return;
+    }
     std::int64_t lu = fu;
     for (int i = 0; i < count; ++i, lu += du) {
         const std::size_t k = static_cast<std::size_t>((lu >> 16) - firstColumn);
