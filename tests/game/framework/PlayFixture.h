@@ -38,16 +38,10 @@ protected:
         resetPlayStatics();
         start();
     }
-    /// The play statics of a run, so the next one starts as a fresh launch does. Tests of the
-    /// field alone may leave the bundles set; a start-up with a bundle already there would wait
-    /// for a conversion that never comes.
-    static void resetPlayStatics() {
-        FieldGpu::bundle.reset();
-        PetGpu::bundle.reset();
-        PopBallResult::reset();
-        BallGpu::gravity = 0;
-        CustomCanGpu::enable = true;
-    }
+    /// The statics of a run, so the next one starts as a fresh launch does. Tests of the field
+    /// alone may leave the bundles set; a start-up with a bundle already there would wait for a
+    /// conversion that never comes.
+    static void resetPlayStatics() { GameHost::resetRun(); }
 
     /// To the title, then the game at `stage` with the given levels and lemons.
     void startGame(int stage, std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> levels = {},
