@@ -69,19 +69,24 @@ protected:
         return std::dynamic_pointer_cast<rt::MovieClip>(Framework::root->getChildByName("viewBG"));
     }
 
-    std::filesystem::path storeFile() const {
-        return folder_.path() / rt::StoreRegistry::fileNameFor(GameData::STORE_NAME);
+    std::filesystem::path storeFile(const std::string& name = GameData::STORE_NAME) const {
+        return folder_.path() / rt::StoreRegistry::fileNameFor(name);
+    }
+    /// What the disk holds for a store, read apart from the running game; nothing without a file.
+    std::optional<nlohmann::json> onDisk(const std::string& name) const {
+        std::ifstream in(storeFile(name));
+        if (!in)
+            return std::nullopt;
+        return nlohmann::json::parse(in, nullptr, false);
     }
     /// The record as the disk holds it, read apart from the running game.
     std::optional<nlohmann::json> recordOnDisk() const {
-        std::ifstream in(storeFile());
-        if (!in)
+        auto store = onDisk(GameData::STORE_NAME);
+        if (!store || !store->is_object() || !store->contains(GameData::STORE_PROPERTY))
             return std::nullopt;
-        auto store = nlohmann::json::parse(in, nullptr, false);
-        if (!store.is_object() || !store.contains(GameData::STORE_PROPERTY))
-            return std::nullopt;
-        return store[GameData::STORE_PROPERTY];
+        return (*store)[GameData::STORE_PROPERTY];
     }
+    const std::filesystem::path& dataFolder() const { return folder_.path(); }
     /// Puts a store file on disk as an earlier run (or a hand edit) left it; read at the next
     /// `restart()`.
     void writeStoreText(const std::string& text) const {
