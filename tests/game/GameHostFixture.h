@@ -10,6 +10,9 @@
 #include "runtime/InputRouter.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
+#include "runtime/Clock.h"
+#include "runtime/Runtime.h"
+#include "tests/runtime/TempFolder.h"
 #include "tests/runtime/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -24,28 +27,42 @@ namespace game::testing {
 /// The whole game on a virtual clock over a temp data folder, as the headless executable runs
 /// it: the stage at the design size, the symbol library from assets/, the main stage playing
 /// from frame 1. Each test gets a fresh run; the statics of the run are reset after it.
+/// `start()` opens a new, empty data folder; `relaunchOnSameSave()` ends the run and starts
+/// another on the same folder, as a relaunch of the app does.
 class GameHostFixture : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
     void TearDown() override { stop(); }
 
     void start() {
-        test_ = std::make_unique<rt::testing::TestRuntime>();
-        host_ = std::make_unique<GameHost>(640, 960);
+        folder_ = std::make_unique<rt::testing::TempFolder>();
+        launch();
     }
     void stop() {
         host_.reset();
-        test_.reset();
+        runtime_.reset();
+    }
+    void relaunchOnSameSave() {
+        stop();
+        launch();
     }
 
-    void advance(std::chrono::milliseconds span) { test_->advance(span); }
-    /// Runs frame by frame until `done` holds; fails the test after `limit` of virtual time.
-    void advanceUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        const auto start = test_->clock().runTime();
+    rt::Runtime& runtime() { return *runtime_; }
+    std::chrono::milliseconds now() const { return runtime_->clock().runTime(); }
+    void advance(std::chrono::milliseconds span) { runtime_->frameLoop().advance(span); }
+    /// Frame by frame until `done` holds; false when `limit` of run time passed first.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        const auto start = now();
         while (!done()) {
-            ASSERT_LT(test_->clock().runTime() - start, limit) << "timed out";
-            test_->runtime().frameLoop().advanceFrames(1);
+            if (now() - start > limit)
+                return false;
+            runtime_->frameLoop().advanceFrames(1);
         }
+        return true;
+    }
+    /// As runUntil, failing the test on a time-out.
+    void advanceUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        ASSERT_TRUE(runUntil(done, limit)) << "timed out";
     }
     void toTitle() {
         advanceUntil([this] { return main().currentFrame() == 22 || main().currentFrame() == 23; });
@@ -55,16 +72,28 @@ protected:
     MainStage& main() { return *host_->mainStage(); }
     rt::Stage& stage() { return *host_->stage(); }
     std::shared_ptr<rt::DisplayObject> at(const std::string& path) { return rt::findByPath(main(), path); }
+    /// A press and release at the centre of the instance at `path`, as a finger would.
     void tap(const std::string& path) {
         auto object = at(path);
         ASSERT_TRUE(object) << path;
-        const auto b = object->getBounds(nullptr);
+        tap(*object);
+    }
+    void tap(const rt::DisplayObject& target) {
+        const auto b = target.getBounds(nullptr);
         host_->input().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
         host_->input().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
     }
 
 private:
-    std::unique_ptr<rt::testing::TestRuntime> test_;
+    void launch() {
+        // Other fixtures may leave statics of their own set; a launch starts as the app does.
+        GameHost::resetRun();
+        runtime_ = std::make_unique<rt::Runtime>(rt::testing::TestRuntime::defaults(folder_->path()));
+        host_ = std::make_unique<GameHost>(640, 960);
+    }
+
+    std::unique_ptr<rt::testing::TempFolder> folder_;
+    std::unique_ptr<rt::Runtime> runtime_;
     std::unique_ptr<GameHost> host_;
 };
 

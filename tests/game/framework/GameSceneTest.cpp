@@ -79,8 +79,8 @@ class GameSceneTest : public testing::GameFixture {
 protected:
     /// The new player's hint: the pointing hand the title adds at (425, 450), half size.
     std::shared_ptr<rt::DisplayObject> hint() {
-        for (int i = 0; i < mainStage().numChildren(); ++i) {
-            auto child = mainStage().getChildAt(i);
+        for (int i = 0; i < main().numChildren(); ++i) {
+            auto child = main().getChildAt(i);
             if (child->x() == 425 && child->y() == 450 && child->scaleX() == 0.5)
                 return child;
         }
@@ -98,13 +98,13 @@ protected:
     void enterGame() {
         tap("btn_start2");
         ASSERT_EQ(scene().scene, SceneName::GAME);
-        ASSERT_EQ(mainStage().currentFrame(), MainStage::FRAME_GAME);
+        ASSERT_EQ(main().currentFrame(), MainStage::FRAME_GAME);
     }
 };
 
 TEST_F(GameSceneTest, ANewPlayerSeesTheHintAtThreeSecondsUntilStartIsPressed) {
     EXPECT_EQ(scene().scene, SceneName::TITLE);
-    EXPECT_TRUE(find("btn_start1"));
+    EXPECT_TRUE(at("btn_start1"));
     advance(GameScene::HINT_DELAY - 1ms);
     EXPECT_FALSE(hint());
     advance(1ms);
@@ -115,7 +115,7 @@ TEST_F(GameSceneTest, ANewPlayerSeesTheHintAtThreeSecondsUntilStartIsPressed) {
     tap("btn_start1");
     EXPECT_FALSE(shown->parent());
     EXPECT_EQ(scene().scene, SceneName::INTRO);
-    EXPECT_EQ(mainStage().currentFrame(), 24);
+    EXPECT_EQ(main().currentFrame(), 24);
     EXPECT_FALSE(Framework::data->isEnable(MarkFlag::TITLE_START));
     EXPECT_EQ(logged(FirebaseManager::TITLE_INIT), 1u);
     EXPECT_EQ(logged(FirebaseManager::TITLE_START), 1u);
@@ -137,33 +137,33 @@ TEST_F(GameSceneTest, TheReturningPlayersStartGoesToNamingOnlyWithoutAName) {
     for (const Case& c :
          {Case{"", SceneName::INTRO, 24}, Case{"Pip", SceneName::GAME, MainStage::FRAME_GAME}}) {
         relaunchAt(1, c.name);
-        EXPECT_EQ(mainStage().currentFrame(), 23) << "the returning player's title";
+        EXPECT_EQ(main().currentFrame(), 23) << "the returning player's title";
         EXPECT_EQ(scene().scene, SceneName::TITLE);
         tap("btn_start2");
         EXPECT_EQ(scene().scene, c.scene) << "name '" << c.name << "'";
-        EXPECT_EQ(mainStage().currentFrame(), c.frame);
+        EXPECT_EQ(main().currentFrame(), c.frame);
         EXPECT_EQ(logged(FirebaseManager::TITLE2_START), 1u);
     }
 }
 
 TEST_F(GameSceneTest, TheNamingScreenEntersTheGameASecondAfterConfirming) {
     tap("btn_start1");
-    auto field = std::dynamic_pointer_cast<rt::TextField>(find("tf_intro"));
+    auto field = std::dynamic_pointer_cast<rt::TextField>(at("tf_intro"));
     ASSERT_TRUE(field);
     field->setText("Pip");
     tap("btn_game_start");
-    EXPECT_FALSE(find("btn_game_start")->mouseEnabled()) << "one confirmation only";
+    EXPECT_FALSE(at("btn_game_start")->mouseEnabled()) << "one confirmation only";
     advance(GameScene::INTRO_DELAY - 1ms);
     EXPECT_EQ(scene().scene, SceneName::INTRO);
     advance(1ms);
     EXPECT_EQ(scene().scene, SceneName::GAME);
-    EXPECT_EQ(mainStage().currentFrame(), MainStage::FRAME_GAME);
+    EXPECT_EQ(main().currentFrame(), MainStage::FRAME_GAME);
     EXPECT_FALSE(Framework::data->isEnable(MarkFlag::INTRO_NEXT));
 }
 
 TEST_F(GameSceneTest, AnEmptyNameDoesNotConfirm) {
     tap("btn_start1");
-    std::dynamic_pointer_cast<rt::TextField>(find("tf_intro"))->setText("");
+    std::dynamic_pointer_cast<rt::TextField>(at("tf_intro"))->setText("");
     tap("btn_game_start");
     advance(2s);
     EXPECT_EQ(scene().scene, SceneName::INTRO);
@@ -178,11 +178,11 @@ TEST_F(GameSceneTest, TheFirstEndingPaysOneLemonAndReturnsASecondAndAHalfAfterIt
     const double lemons = GoldManager::getInstance()->gold();
 
     Framework::logic->ending();
-    ASSERT_EQ(mainStage().currentFrame(), MainStage::FRAME_PARK);
-    EXPECT_EQ(find("tf_gold")->x(), MainStage::PARKED_X) << "the first cycle parks the counter";
+    ASSERT_EQ(main().currentFrame(), MainStage::FRAME_PARK);
+    EXPECT_EQ(at("tf_gold")->x(), MainStage::PARKED_X) << "the first cycle parks the counter";
     ASSERT_TRUE(runUntil([this] { return scene().scene == SceneName::ENDING; }));
     // The fall ends within a frame's enter-frame handlers; the same frame's pulse moves on once.
-    EXPECT_LE(mainStage().currentFrame(), MainStage::FRAME_ENDING + 1);
+    EXPECT_LE(main().currentFrame(), MainStage::FRAME_ENDING + 1);
     EXPECT_EQ(record().isClear, 1) << "before the ending music starts";
     EXPECT_EQ(logged(FirebaseManager::GO_FIRST_ENDING), 1u);
 
@@ -190,17 +190,17 @@ TEST_F(GameSceneTest, TheFirstEndingPaysOneLemonAndReturnsASecondAndAHalfAfterIt
     EXPECT_EQ(GoldManager::getInstance()->gold(), lemons);
     ASSERT_TRUE(untilFrame(357));
     EXPECT_EQ(GoldManager::getInstance()->gold(), lemons + 1);
-    EXPECT_EQ(std::dynamic_pointer_cast<rt::TextField>(find("tf_gold"))->text(), "1");
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::TextField>(at("tf_gold"))->text(), "1");
 
     ASSERT_TRUE(untilFrame(MainStage::FRAME_FIRST_ENDING_END));
     advance(MainStage::RETRY_FIRST_DELAY - 1ms);
-    EXPECT_EQ(mainStage().currentFrame(), MainStage::FRAME_FIRST_ENDING_END)
+    EXPECT_EQ(main().currentFrame(), MainStage::FRAME_FIRST_ENDING_END)
         << "the ending holds its last frame";
     EXPECT_EQ(scene().scene, SceneName::ENDING);
     advance(1ms);
     EXPECT_EQ(scene().scene, SceneName::GAME);
-    EXPECT_EQ(mainStage().currentFrame(), MainStage::FRAME_GAME);
-    EXPECT_NE(find("tf_gold")->x(), MainStage::PARKED_X) << "the counter comes back as placed";
+    EXPECT_EQ(main().currentFrame(), MainStage::FRAME_GAME);
+    EXPECT_NE(at("tf_gold")->x(), MainStage::PARKED_X) << "the counter comes back as placed";
     EXPECT_FALSE(Framework::data->isEnable(MarkFlag::ENDING_HOME));
 }
 
@@ -210,13 +210,13 @@ TEST_F(GameSceneTest, LaterEndingsChirpOnceOrTwiceByStageThenPayTheCanAndGoBack)
         enterGame();
         const std::size_t chirps = played("sound_chick");
         scene().goEnding();
-        EXPECT_EQ(mainStage().currentFrame(), MainStage::FRAME_FAST_ENDING);
+        EXPECT_EQ(main().currentFrame(), MainStage::FRAME_FAST_ENDING);
         EXPECT_EQ(played("sound_chick") - chirps, stage >= 2 ? 2u : 1u) << "stage " << stage;
         const auto cans = record().ar.size();
         ASSERT_TRUE(untilFrame(402));
         EXPECT_EQ(record().ar.size(), cans + 1);
         ASSERT_TRUE(runUntil([this] { return scene().scene == SceneName::GAME; }));
-        EXPECT_EQ(mainStage().currentFrame(), MainStage::FRAME_GAME);
+        EXPECT_EQ(main().currentFrame(), MainStage::FRAME_GAME);
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(GameSceneTest, TheSecondEndingDropsFiveLemonsAtTheirTimes) {
     }
     advance(2s);
     EXPECT_EQ(FeverRain::createdCount(), before + 5);
-    EXPECT_EQ(mainStage().currentFrame(), MainStage::FRAME_ENDING2_END) << "the second ending holds";
+    EXPECT_EQ(main().currentFrame(), MainStage::FRAME_ENDING2_END) << "the second ending holds";
 }
 
 TEST_F(GameSceneTest, TheResetWipesTheSaveAndShowsTheFirstTimeTitleWithoutASceneChange) {
@@ -244,16 +244,16 @@ TEST_F(GameSceneTest, TheResetWipesTheSaveAndShowsTheFirstTimeTitleWithoutAScene
     GoldManager::getInstance()->setGold(500);
     int announced = 0;
     scene().addEventListener(rt::Event::CHANGE, [&](rt::Event&) { ++announced; });
-    auto oldStart = find("btn_start2");
+    auto oldStart = at("btn_start2");
     tap("btn_reset");
     std::shared_ptr<PopReset> question;
-    for (int i = 0; i < mainStage().numChildren() && !question; ++i)
-        question = std::dynamic_pointer_cast<PopReset>(mainStage().getChildAt(i));
+    for (int i = 0; i < main().numChildren() && !question; ++i)
+        question = std::dynamic_pointer_cast<PopReset>(main().getChildAt(i));
     ASSERT_TRUE(question) << "the reset question is open";
     tap(*question->getChildByName("btn_reset"));
     EXPECT_FALSE(question->parent());
-    EXPECT_EQ(mainStage().currentFrame(), MainStage::FRAME_TITLE);
-    EXPECT_TRUE(find("btn_start1"));
+    EXPECT_EQ(main().currentFrame(), MainStage::FRAME_TITLE);
+    EXPECT_TRUE(at("btn_start1"));
     EXPECT_EQ(record().isClear, 0);
     EXPECT_FALSE(record().firstName.has_value() && !record().firstName->empty());
     EXPECT_EQ(GoldManager::getInstance()->gold(), 0);

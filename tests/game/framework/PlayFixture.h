@@ -24,24 +24,11 @@ namespace game::testing {
 /// progress stage with chosen upgrade levels, for the play logic's roads.
 class PlayFixture : public GameHostFixture {
 protected:
-    void SetUp() override {
-        resetPlayStatics();
-        GameHostFixture::SetUp();
-    }
-    void TearDown() override {
-        GameHostFixture::TearDown();
-        resetPlayStatics();
-    }
-    /// Ends the run and launches a new one, as a fresh start of the app.
+    /// Ends the run and launches a new one on a new save, as a fresh install does.
     void relaunch() {
         stop();
-        resetPlayStatics();
         start();
     }
-    /// The statics of a run, so the next one starts as a fresh launch does. Tests of the field
-    /// alone may leave the bundles set; a start-up with a bundle already there would wait for a
-    /// conversion that never comes.
-    static void resetPlayStatics() { GameHost::resetRun(); }
 
     /// To the title, then the game at `stage` with the given levels and lemons.
     void startGame(int stage, std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> levels = {},
