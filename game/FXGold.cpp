@@ -10,22 +10,6 @@
 
 namespace game {
 
-namespace {
-
-FXGold::Pool& goldPool() {
-    static FXGold::Pool pool;
-    if (!pool.onCreate) {
-        pool.onCreate = [] {
-            // A build without the art still shows nothing wrong: the label rises, empty.
-            auto label = std::dynamic_pointer_cast<FXGold>(LinkageManager::getDisplayObject(FXGold::LINKAGE));
-            return label ? label : std::make_shared<FXGold>();
-        };
-    }
-    return pool;
-}
-
-} // namespace
-
 FXGold::FXGold() {
     // A label never takes a press meant for what lies beneath it.
     setMouseEnabled(false);
@@ -38,7 +22,7 @@ FXGold::~FXGold() {
 }
 
 std::shared_ptr<FXGold> FXGold::create(double x, double y) {
-    return launch(goldPool(), x, y, RISE_TIME);
+    return launch(poolOf<FXGold>(), x, y, RISE_TIME);
 }
 
 std::shared_ptr<FXGold> FXGold::launch(Pool& pool, double x, double y, std::chrono::milliseconds rise) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/utils/LinkageManager.h"
 #include "game/utils/ObjectPool.h"
 #include "runtime/Sprite.h"
 
@@ -57,6 +58,19 @@ protected:
 
     /// Takes a label from `pool` and sends it up from (x, y) over `rise`.
     static std::shared_ptr<FXGold> launch(Pool& pool, double x, double y, std::chrono::milliseconds rise);
+
+    /// The one pool of label class T, made from its asset T::LINKAGE on first need. A build
+    /// without the art still shows nothing wrong: the label rises, empty.
+    template <class T> static Pool& poolOf() {
+        static Pool pool;
+        if (!pool.onCreate) {
+            pool.onCreate = []() -> std::shared_ptr<FXGold> {
+                auto label = std::dynamic_pointer_cast<T>(LinkageManager::getDisplayObject(T::LINKAGE));
+                return label ? label : std::make_shared<T>();
+            };
+        }
+        return pool;
+    }
 
 private:
     void finishRise();
