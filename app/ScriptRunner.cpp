@@ -23,8 +23,8 @@
 #include <charconv>
 #include <istream>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -138,8 +138,11 @@ void ScriptRunner::define() {
         const auto bounds = find(path)->getBounds(nullptr);
         return rt::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
     };
-    auto design = [](double x, double y) { return rt::Point{x * game::StageData::scaleX, y * game::StageData::scaleY}; };
-    auto untilCondition = [&loop](std::function<bool()> done, std::chrono::milliseconds timeout, std::string what) {
+    auto design = [](double x, double y) {
+        return rt::Point{x * game::StageData::current().scaleX, y * game::StageData::current().scaleY};
+    };
+    auto untilCondition = [&loop](std::function<bool()> done, std::chrono::milliseconds timeout,
+                                  std::string what) {
         const auto start = rt::Runtime::current().clock().runTime();
         while (!done()) {
             if (rt::Runtime::current().clock().runTime() - start > timeout)
@@ -164,8 +167,11 @@ void ScriptRunner::define() {
         if (a.size() < 2 || a.size() > 3)
             throw std::invalid_argument("usage: until-scene NAME [TIMEOUT_MS]");
         const std::string name = a[1];
-        untilCondition([name] { return game::Framework::scene && game::Framework::scene->scene == name; },
-                       a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
+        untilCondition(
+            [name] {
+                return game::Framework::current().scene && game::Framework::current().scene->scene == name;
+            },
+            a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
     };
     commands_["tap"] = [&input, need, centreOf](const Args& a) {
         need(a, 1, "tap PATH");
@@ -199,7 +205,8 @@ void ScriptRunner::define() {
         const auto to = design(number(a[3], "x2"), number(a[4], "y2"));
         const auto span = millis(a[5]);
         const auto frameTime = std::chrono::milliseconds(static_cast<std::int64_t>(1000 / loop.frameRate()));
-        const auto steps = std::max<std::int64_t>(1, span / std::max(frameTime, std::chrono::milliseconds(1)));
+        const auto steps =
+            std::max<std::int64_t>(1, span / std::max(frameTime, std::chrono::milliseconds(1)));
         input.pointerDown(from.x, from.y);
         for (std::int64_t i = 1; i <= steps; ++i) {
             const double t = static_cast<double>(i) / static_cast<double>(steps);
@@ -301,7 +308,7 @@ void ScriptRunner::define() {
     };
     commands_["play"] = [need](const Args& a) {
         need(a, 1, "play food|washing|minigame|custom|grow|hit|cycle");
-        auto logic = game::Framework::logic;
+        auto logic = game::Framework::current().logic;
         if (!logic)
             throw std::invalid_argument("the play logic is not running yet");
         static const std::set<std::string> states = {"food", "washing", "minigame", "custom", "grow", "hit"};
@@ -314,7 +321,7 @@ void ScriptRunner::define() {
     };
     commands_["hit-ball"] = [need](const Args& a) {
         need(a, 2, "hit-ball X Y");
-        auto logic = game::Framework::logic;
+        auto logic = game::Framework::current().logic;
         if (!logic)
             throw std::invalid_argument("the play logic is not running yet");
         logic->hitBall(number(a[1], "x"), number(a[2], "y"));

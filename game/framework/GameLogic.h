@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/framework/PlayState.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/Point.h"
 #include "runtime/Scheduler.h"
 
@@ -30,7 +31,7 @@ class WaterGpu;
 /// The play logic: the play state, the play field and the pet of each game, the player's care
 /// actions (tapping the pet, feeding, washing, customising, the cycle that ends with a can), the
 /// ball game, the naming screen and the entries of the title and game scenes. One instance for
-/// the run, `Framework::logic`.
+/// the run, `Framework::current().logic`.
 ///
 /// A game runs from `game()` (each entry into the game scene) to `removeGame()` (an ending, a
 /// language change). Between games `pet`, `res` and `washing` are null and only the title
@@ -152,8 +153,6 @@ private:
     void onNextName(rt::Event& e);
     void removeIntroEvents();
 
-    void cancelTimer(rt::TimerHandle& handle);
-
     std::shared_ptr<ScrollFieldGpu> camera_;
     std::vector<std::shared_ptr<WaterGpu>> waters_;
     bool washingDone_ = false;
@@ -162,14 +161,26 @@ private:
     std::uint32_t macroCount_ = 0;
 
     bool countingHits_ = false;
-    rt::TimerHandle ballSetUp_ = 0;
 
     double fallSpeed_ = 0;
     bool falling_ = false;
 
     bool introRunning_ = false;
 
-    std::weak_ptr<rt::Scheduler> scheduler_;
+    // Last, so that they go first: no call of a dying logic can come in.
+    rt::ScheduledCall ballSetUp_;
+    rt::ListenerHandle mainFrame_;
+    rt::ListenerHandle petComplete_;
+    rt::ListenerHandle namePress_;
+    rt::ListenerHandle washingFrame_;
+    rt::ListenerHandle washingEnd_;
+    rt::ListenerHandle ballTouch_;
+    rt::ListenerHandle boundRight_;
+    rt::ListenerHandle boundBottom_;
+    rt::ListenerHandle fallFrame_;
+    rt::ListenerHandle introFrame_;
+    rt::ListenerHandle randomName_;
+    rt::ListenerHandle nextName_;
 };
 
 } // namespace game

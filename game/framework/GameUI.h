@@ -29,7 +29,7 @@ class UIBar;
 /// pop-in highlight, the endings' texts and the premium and key tutorials. It works only on the
 /// instances that the layout placed on the main stage and creates none of them.
 ///
-/// One instance for the run, `Framework::ui`, made with std::make_shared (listeners capture it
+/// One instance for the run, `Framework::current().ui`, made with std::make_shared (listeners capture it
 /// weakly). It holds the main stage and the HUD's instances weakly: they belong to the game
 /// scene's frames, and each entry into the game scene finds them fresh. `game()` wires them
 /// (1 ms later, once the play logic has made the pet); `removeEvent()` unwires them.

@@ -158,12 +158,12 @@ TEST_F(BallGameTest, TheEndPutsEverythingBackAndLeavesNoListener) {
     const std::size_t touchListeners = gpuTouchListeners();
     startBall();
     EXPECT_EQ(gpuTouchListeners(), touchListeners + 1);
-    EXPECT_FALSE(CustomCanGpu::enable);
-    EXPECT_DOUBLE_EQ(BallGpu::gravity, 0.25);
+    EXPECT_FALSE(CustomCanGpu::current().enable);
+    EXPECT_DOUBLE_EQ(BallGpu::current().gravity, 0.25);
     hit();
     ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));
     EXPECT_FALSE(logic().ball);
-    EXPECT_TRUE(CustomCanGpu::enable);
+    EXPECT_TRUE(CustomCanGpu::current().enable);
     EXPECT_EQ(data().ball_count, 0);
     EXPECT_EQ(pet().state(), PetEvent::HAPPY);
     EXPECT_EQ(gpuTouchListeners(), touchListeners);

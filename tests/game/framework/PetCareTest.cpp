@@ -144,7 +144,7 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     logic().startCycle();
     EXPECT_EQ(logic().state, PlayState::CICLE);
     EXPECT_EQ(pet().state(), PetEvent::WASHING);
-    EXPECT_FALSE(CustomCanGpu::enable);
+    EXPECT_FALSE(CustomCanGpu::current().enable);
     auto map = area()->getChildByName(FieldGpu::MAP);
     ASSERT_TRUE(map);
     ASSERT_TRUE(framesUntil([&] { return !map->visible(); }));
@@ -153,7 +153,7 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     EXPECT_EQ(main().currentFrame(), 29);
     EXPECT_FALSE(main().isPlaying());
     int falling = 0;
-    while (Framework::scene->scene != "ending" && falling < 100) {
+    while (Framework::current().scene->scene != "ending" && falling < 100) {
         frames(1);
         ++falling;
     }
@@ -162,7 +162,7 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     EXPECT_FALSE(logic().res);
     EXPECT_EQ(data().memoryLoad().isClear, ClearStage::FIRST_ENDING);
 
-    ASSERT_TRUE(framesUntil([&] { return Framework::scene->scene == "game"; }, 2'000));
+    ASSERT_TRUE(framesUntil([&] { return Framework::current().scene->scene == "game"; }, 2'000));
     ASSERT_TRUE(logic().pet);
     EXPECT_EQ(data().custom->name, "Pip");
     EXPECT_EQ(data().custom->head(), 3u);
@@ -171,7 +171,7 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), "Pip");
     EXPECT_EQ(logic().state, PlayState::GROW);
-    EXPECT_TRUE(CustomCanGpu::enable);
+    EXPECT_TRUE(CustomCanGpu::current().enable);
     // The play logic listens to the main stage's frames once, for the new game only.
     const std::size_t frameListeners = main().listenerCount(rt::Event::ENTER_FRAME);
     logic().removeEvent();
@@ -191,12 +191,12 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
 
 TEST_F(PetCareTest, TheTitleSelectsTheChosenLanguageAndTheReturningTitleRearmsItsMark) {
     toTitle();
-    Framework::data->memoryLoad().option_localizing = "ja";
+    Framework::current().data->memoryLoad().option_localizing = "ja";
     logic().title();
     EXPECT_EQ(Localizing::getMode(), "ja");
-    Framework::data->saveEnable(MarkFlag::RETURNING_TITLE);
+    Framework::current().data->saveEnable(MarkFlag::RETURNING_TITLE);
     logic().title2();
-    EXPECT_TRUE(Framework::data->isEnable(MarkFlag::RETURNING_TITLE));
+    EXPECT_TRUE(Framework::current().data->isEnable(MarkFlag::RETURNING_TITLE));
 }
 
 TEST_F(PetCareTest, RandomNamesComeFromTheLanguagesNameList) {
