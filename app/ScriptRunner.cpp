@@ -5,6 +5,7 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameHost.h"
 #include "game/framework/GameLogic.h"
+#include "game/framework/PlayState.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/MainStage.h"
 #include "game/gpu/StageData.h"
@@ -315,7 +316,7 @@ void ScriptRunner::define() {
         if (a[1] == "cycle")
             logic->startCycle();
         else if (states.contains(a[1]))
-            logic->switchState(a[1]);
+            logic->switchState(*game::playStateFromString(a[1]));
         else
             throw std::invalid_argument("unknown play state '" + a[1] + "'");
     };

@@ -24,7 +24,7 @@ nlohmann::json StateReport::snapshot() {
     if (Framework::current().scene)
         state["scene"] = Framework::current().scene->scene;
     if (Framework::current().logic)
-        state["playState"] = Framework::current().logic->state;
+        state["playState"] = std::string(toString(Framework::current().logic->state()));
     if (Framework::current().data) {
         auto gm = GoldManager::getInstance();
         state["gold"] = gm->gold();

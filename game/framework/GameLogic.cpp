@@ -160,7 +160,7 @@ void GameLogic::game() {
     if (auto name = rootText(TF_NAME))
         name->setText(data.custom->name);
 
-    state = PlayState::GROW;
+    state_ = PlayState::GROW;
     res = std::make_shared<FieldGpu>();
     if (auto gpu = GpuMain::getInst())
         gpu->addChild(res);
@@ -235,7 +235,7 @@ void GameLogic::onNamePress(rt::Event&) {
 
 void GameLogic::onMainFrame(rt::Event&) {
     auto field = area();
-    if (state != PlayState::MINIGAME || !Framework::current().isSystemEnable() || !field || !pet)
+    if (state_ != PlayState::MINIGAME || !Framework::current().isSystemEnable() || !field || !pet)
         return;
     const double target = BALL_CAMERA_X - pet->x();
     field->setX(field->x() + (target - field->x()) * BALL_CAMERA_PULL);
@@ -244,7 +244,11 @@ void GameLogic::onMainFrame(rt::Event&) {
 // ---------------------------------------------------------------------------------------------
 // The state machine and pet care
 
-void GameLogic::switchState(const std::string& s) {
+void GameLogic::endCustom() {
+    state_ = PlayState::GROW;
+}
+
+void GameLogic::switchState(PlayState s) {
     if (s == PlayState::HIT) {
         if (!pet)
             return;
@@ -259,9 +263,9 @@ void GameLogic::switchState(const std::string& s) {
         sound->chick();
         return;
     }
-    if (s == state)
+    if (s == state_)
         return;
-    state = s;
+    state_ = s;
     if (!pet)
         return;
     if (s == PlayState::MINIGAME) {
@@ -277,17 +281,17 @@ void GameLogic::switchState(const std::string& s) {
 }
 
 void GameLogic::onPetComplete(rt::Event&) {
-    if (state == PlayState::CUSTOM) {
-        state = PlayState::GROW;
-    } else if (state == PlayState::FOOD) {
+    if (state_ == PlayState::CUSTOM) {
+        state_ = PlayState::GROW;
+    } else if (state_ == PlayState::FOOD) {
         if (pet)
             pet->setState(PetEvent::HAPPY);
         Framework::current().data->foodUp();
-        state = PlayState::GROW;
-    } else if (state == PlayState::MINIGAME) {
+        state_ = PlayState::GROW;
+    } else if (state_ == PlayState::MINIGAME) {
         if (pet && pet->state() == PetEvent::HAPPY)
-            state = PlayState::GROW;
-    } else if (state == PlayState::CICLE) {
+            state_ = PlayState::GROW;
+    } else if (state_ == PlayState::CICLE) {
         ending();
     }
 }
@@ -295,7 +299,7 @@ void GameLogic::onPetComplete(rt::Event&) {
 void GameLogic::startCycle() {
     if (!pet)
         return;
-    state = PlayState::CICLE;
+    state_ = PlayState::CICLE;
     pet->setState(PetEvent::WASHING);
     CustomCanGpu::current().enable = false;
 }
@@ -376,7 +380,7 @@ void GameLogic::endWashing(bool teardown) {
     clip->removeFromParent(true);
     GameSound::getInstance()->waterStop();
     if (!teardown) {
-        state = PlayState::GROW;
+        state_ = PlayState::GROW;
         if (washingDone_) {
             if (Framework::current().ui)
                 Framework::current().ui->stepUp();
@@ -545,7 +549,7 @@ void GameLogic::endBallGame() {
     CustomCanGpu::current().enable = true;
     disposeBall();
     removeBallEvents();
-    state = PlayState::GROW;
+    state_ = PlayState::GROW;
     if (pet)
         pet->setState(PetEvent::HAPPY);
     TutoriHand::getInstance()->removeTutoriBall();

@@ -63,9 +63,8 @@ public:
     GameLogic(const GameLogic&) = delete;
     GameLogic& operator=(const GameLogic&) = delete;
 
-    /// The current play state (PlayState); "grow" at each game start. The HUD controller
-    /// writes it directly too ("grow" when the customisation window closes).
-    std::string state = PlayState::GROW;
+    /// The current play state; GROW at each game start.
+    PlayState state() const { return state_; }
     /// The pet actor and the play field of the running game; null between games.
     std::shared_ptr<PetGpu> pet;
     std::shared_ptr<FieldGpu> res;
@@ -88,7 +87,9 @@ public:
     /// otherwise only a hit sequence and sounds); the current state again does nothing; any
     /// other state is entered with its action ("minigame" starts the ball game, "food" feeds,
     /// "washing" washes, "custom" stops the pet).
-    void switchState(const std::string& s);
+    void switchState(PlayState s);
+    /// Back to GROW once the customisation window has closed.
+    void endCustom();
     /// Starts a washing unless one runs.
     void startWashing();
     /// The cycle button: the pet runs off ("cicle"), and the cycle ending follows its run.
@@ -166,6 +167,8 @@ private:
     bool falling_ = false;
 
     bool introRunning_ = false;
+
+    PlayState state_ = PlayState::GROW;
 
     // Last, so that they go first: no call of a dying logic can come in.
     rt::ScheduledCall ballSetUp_;

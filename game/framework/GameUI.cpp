@@ -191,7 +191,14 @@ void gameFont(const std::shared_ptr<rt::DisplayObject>& object) {
 
 } // namespace
 
-GameUI::GameUI() : root_(Framework::current().root), scheduler_(rt::Runtime::current().schedulerPtr()) {}
+GameUI::GameUI() : root_(Framework::current().root) {
+    if (auto& data = Framework::current().data)
+        needsChange_ = data->subscribe(GameData::CHANGE_NEEDS, this, &GameUI::onNeedsChange);
+}
+
+void GameUI::onNeedsChange(rt::Event&) {
+    update();
+}
 
 GameUI::~GameUI() = default;
 
@@ -201,8 +208,8 @@ std::shared_ptr<rt::DisplayObject> GameUI::find(const std::string& path) const {
 }
 
 void GameUI::later(milliseconds wait, std::function<void()> fn) {
-    if (auto scheduler = scheduler_.lock())
-        scheduler->delay(wait, std::move(fn));
+    std::erase_if(later_, [](const rt::ScheduledCall& call) { return !call.pending(); });
+    later_.push_back(rt::Runtime::current().scheduler().schedule(wait, std::move(fn)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,7 +292,7 @@ void GameUI::wire(const std::shared_ptr<rt::EventDispatcher>& target, const std:
                   void (GameUI::*method)(rt::Event&)) {
     if (!target)
         return;
-    wired_.emplace_back(target, target->listen(type, shared_from_this(), method));
+    wired_.push_back(target->subscribe(type, this, method));
 }
 
 void GameUI::wireButton(const std::string& path, void (GameUI::*method)(rt::Event&), bool buttonMode) {
@@ -354,14 +361,14 @@ void GameUI::startWatcher() {
     // A pulse of its own rather than a listener on the main stage: the watcher outlives the
     // stay, and the main stage's frame listeners belong to the stay.
     watcher_ = std::make_shared<rt::Sprite>();
-    watcher_->listen(rt::Event::ENTER_FRAME, shared_from_this(), &GameUI::onWatchFrame);
+    watcherFrame_ = watcher_->subscribe(rt::Event::ENTER_FRAME, this, &GameUI::onWatchFrame);
 }
 
 void GameUI::onWatchFrame(rt::Event&) {
     if (levelOf(UpgradeManager::TYPE_QUALITY1) < 1)
         return;
-    const auto pulse = std::move(watcher_);
-    pulse->unlisten(rt::Event::ENTER_FRAME, this, &GameUI::onWatchFrame);
+    watcherFrame_.reset();
+    watcher_.reset();
     if (stage() < ClearStage::IDLE)
         Framework::current().data->clearSave(ClearStage::IDLE);
     ADMobUtil::getInstance()->showBanner();
@@ -372,9 +379,6 @@ void GameUI::onWatchFrame(rt::Event&) {
 void GameUI::removeEvent() {
     hunger_.reset();
     clean_.reset();
-    for (const auto& [target, id] : wired_)
-        if (auto t = target.lock())
-            t->removeEventListener(id);
     wired_.clear();
 }
 
@@ -483,19 +487,20 @@ void GameUI::stepUp(std::uint32_t n) {
 // Buttons
 
 bool GameUI::isGrow() const {
-    return Framework::current().logic && Framework::current().logic->state == PlayState::GROW;
+    return Framework::current().logic && Framework::current().logic->state() == PlayState::GROW;
 }
 
 void GameUI::onPetTouch(rt::Event& e) {
     if (!touchBegan(e) || stage() == ClearStage::FIRST_ENDING || !Framework::current().logic)
         return;
-    const auto& state = Framework::current().logic->state;
+    const auto state = Framework::current().logic->state();
     if (state == PlayState::GROW || state == PlayState::HIT)
         Framework::current().logic->switchState(PlayState::HIT);
 }
 
 void GameUI::onAreaTouch(rt::Event& e) {
-    if (touchBegan(e) && Framework::current().logic && Framework::current().logic->state == PlayState::CUSTOM)
+    if (touchBegan(e) && Framework::current().logic &&
+        Framework::current().logic->state() == PlayState::CUSTOM)
         closeCustom();
 }
 
@@ -531,7 +536,7 @@ void GameUI::onCustom(rt::Event&) {
 }
 
 void GameUI::onCustomClose(rt::Event&) {
-    if (Framework::current().logic && Framework::current().logic->state == PlayState::CUSTOM)
+    if (Framework::current().logic && Framework::current().logic->state() == PlayState::CUSTOM)
         closeCustom();
 }
 
@@ -539,7 +544,7 @@ void GameUI::closeCustom() {
     if (auto window = custom_.lock())
         window->close();
     GameLogic& logic = *Framework::current().logic;
-    logic.state = PlayState::GROW;
+    logic.endCustom();
     if (logic.pet)
         logic.pet->setState(PetEvent::HAPPY);
     stepUp();
@@ -619,7 +624,7 @@ void GameUI::onKey(rt::Event&) {
 // ---------------------------------------------------------------------------------------------
 // Drag cursors
 
-void GameUI::startDrag(const std::string& path, const char* linkage, std::string state) {
+void GameUI::startDrag(const std::string& path, const char* linkage, PlayState state) {
     auto root = root_.lock();
     auto button = find(path);
     auto* stage = root ? root->stage() : nullptr;
@@ -632,14 +637,12 @@ void GameUI::startDrag(const std::string& path, const char* linkage, std::string
     if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(cursor_.get()))
         container->setMouseChildren(false);
     cursorButton_ = button;
-    cursorState_ = std::move(state);
+    cursorState_ = state;
     root->addChild(cursor_);
     cursor_->setX(root->mouseX());
     cursor_->setY(root->mouseY() - CURSOR_LIFT);
-    auto self = shared_from_this();
-    cursor_->listen(rt::Event::ENTER_FRAME, self, &GameUI::onCursorFrame);
-    cursorRelease_ = {stage->weak_from_this(),
-                      stage->listen(rt::MouseEvent::MOUSE_UP, self, &GameUI::onCursorRelease)};
+    cursorFrame_ = cursor_->subscribe(rt::Event::ENTER_FRAME, this, &GameUI::onCursorFrame);
+    cursorRelease_ = stage->subscribe(rt::MouseEvent::MOUSE_UP, this, &GameUI::onCursorRelease);
     if (auto* clipButton = dynamic_cast<rt::MovieClip*>(button.get()))
         clipButton->gotoAndStop("off");
 }
@@ -656,11 +659,9 @@ void GameUI::onCursorRelease(rt::Event&) {
     if (!cursor_)
         return;
     auto clip = std::move(cursor_);
-    clip->unlisten(rt::Event::ENTER_FRAME, this, &GameUI::onCursorFrame);
+    cursorFrame_.reset();
     detach(clip);
-    if (auto stage = cursorRelease_.first.lock())
-        stage->removeEventListener(cursorRelease_.second);
-    cursorRelease_ = {};
+    cursorRelease_.reset();
     if (Framework::current().logic)
         Framework::current().logic->switchState(cursorState_);
     stepUp();
@@ -706,7 +707,7 @@ void GameUI::ending2() {
     sound->ending2_bgm();
     sound->walzer();
     if (auto retry = find(BTN_RETRY))
-        retry->listen(rt::MouseEvent::CLICK, shared_from_this(), &GameUI::onRetry);
+        retryClick_ = retry->subscribe(rt::MouseEvent::CLICK, this, &GameUI::onRetry);
 
     const auto keys = GoldManager::getInstance()->gotKeys();
     if (auto root = root_.lock()) {
@@ -761,12 +762,8 @@ void GameUI::initTutoriPremium() {
     hide(find(BTN_GIFT));
     if (auto fever = find(MC_FEVER))
         fever->setAlpha(0);
-    clip->listen(rt::MouseEvent::CLICK, shared_from_this(), &GameUI::onPremiumClick);
-    std::weak_ptr<GameUI> weak = weak_from_this();
-    premiumBack_ = BackManager::dispatcher().addEventListener(BackManager::EVENT_BACK, [weak](rt::Event& e) {
-        if (auto ui = weak.lock())
-            ui->onPremiumBack(e);
-    });
+    premiumClick_ = clip->subscribe(rt::MouseEvent::CLICK, this, &GameUI::onPremiumClick);
+    premiumBack_ = BackManager::dispatcher().subscribe(BackManager::EVENT_BACK, this, &GameUI::onPremiumBack);
 }
 
 void GameUI::onPremiumClick(rt::Event&) {
@@ -818,11 +815,8 @@ void GameUI::premiumStep() {
 }
 
 void GameUI::stopPremiumListening() {
-    if (auto clip = premium_.lock())
-        clip->unlisten(rt::MouseEvent::CLICK, this, &GameUI::onPremiumClick);
-    if (premiumBack_ != 0)
-        BackManager::dispatcher().removeEventListener(premiumBack_);
-    premiumBack_ = 0;
+    premiumClick_.reset();
+    premiumBack_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -841,7 +835,7 @@ void GameUI::initTutoriKey() {
     }
     // The key button is the stay's own instance, so this listener ends with the stay.
     if (auto key = find(BTN_KEY))
-        key->listen(rt::MouseEvent::MOUSE_DOWN, shared_from_this(), &GameUI::onKeyTutoriPress);
+        keyTutoriPress_ = key->subscribe(rt::MouseEvent::MOUSE_DOWN, this, &GameUI::onKeyTutoriPress);
 }
 
 void GameUI::onKeyTutoriPress(rt::Event&) {

@@ -45,6 +45,10 @@ protected:
         stop();
         launch();
     }
+    /// Ends the run and leaves the runtime standing, so that a test can see what the run left.
+    void endRun() { host_.reset(); }
+    /// A new run on the same runtime and save, as a second game in the same process.
+    void startRun() { host_ = std::make_unique<GameHost>(640, 960); }
 
     rt::Runtime& runtime() { return *runtime_; }
     std::chrono::milliseconds now() const { return runtime_->clock().runTime(); }

@@ -209,21 +209,21 @@ TEST_F(GameUITest, TheBallCursorFollowsThePointerAndStartsTheGameWhereverItIsDro
     // Released over the button row, the game starts all the same.
     host().input().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
     EXPECT_FALSE(ui().cursor());
-    EXPECT_EQ(logic().state, PlayState::MINIGAME);
+    EXPECT_EQ(logic().state(), PlayState::MINIGAME);
     EXPECT_EQ(button->currentFrame(), 1);
 }
 
 TEST_F(GameUITest, ButtonsActOnlyInGrow) {
     enter(ClearStage::IDLE, 0, {MarkFlag::FIRST_PREMIUM});
-    logic().state = PlayState::CUSTOM;
+    logic().switchState(PlayState::CUSTOM);
     tap("btns.btn_food");
     tap("btns.btn_washing");
     EXPECT_FALSE(ui().cursor());
-    EXPECT_EQ(logic().state, PlayState::CUSTOM);
+    EXPECT_EQ(logic().state(), PlayState::CUSTOM);
     EXPECT_FALSE(logic().washing);
-    logic().state = PlayState::GROW;
+    logic().endCustom();
     tap("btns.btn_food");
-    EXPECT_EQ(logic().state, PlayState::FOOD);
+    EXPECT_EQ(logic().state(), PlayState::FOOD);
 }
 
 TEST_F(GameUITest, TheCustomWindowOpensAndItsCloseHandsOutTheShopOnceToAStage1RecordWithoutStep1) {
@@ -231,10 +231,10 @@ TEST_F(GameUITest, TheCustomWindowOpensAndItsCloseHandsOutTheShopOnceToAStage1Re
     advance(milliseconds{1'000});
     ASSERT_TRUE(shown("btns.btn_custom"));
     press("btns.btn_custom");
-    EXPECT_EQ(logic().state, PlayState::CUSTOM);
+    EXPECT_EQ(logic().state(), PlayState::CUSTOM);
     EXPECT_TRUE(shown("custom_mc"));
     press("custom_mc.img_custom_close");
-    EXPECT_EQ(logic().state, PlayState::GROW);
+    EXPECT_EQ(logic().state(), PlayState::GROW);
     EXPECT_FALSE(shown("custom_mc"));
     EXPECT_FALSE(shown("btns.btn_custom"));
     EXPECT_TRUE(shown("btns.btn_shop"));
@@ -326,9 +326,9 @@ TEST_F(GameUITest, ThePremiumTutorialTurnsTwoPagesThenFillsTheNeedsAndStartsTheC
     EXPECT_DOUBLE_EQ(Framework::current().data->clean, 100);
     EXPECT_FALSE(clip->parent());
     EXPECT_TRUE(shown("btns.mc_premium"));
-    EXPECT_EQ(logic().state, PlayState::GROW);
+    EXPECT_EQ(logic().state(), PlayState::GROW);
     advance(milliseconds{1'000});
-    EXPECT_EQ(logic().state, PlayState::CICLE);
+    EXPECT_EQ(logic().state(), PlayState::CICLE);
 }
 
 TEST_F(GameUITest, TheKeyHandShowsAtStage5UntilTheKeyButtonIsPressed) {
