@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/ListenerHandle.h"
+
 #include <chrono>
 #include <memory>
 
@@ -39,7 +41,27 @@ public:
     std::shared_ptr<rt::DisplayObject>
     keyTutori(const std::shared_ptr<rt::DisplayObjectContainer>& container);
 
+    /// A hand on a shop row's buy button, taken away at the row's next purchase or claim;
+    /// returned. It replaces the shop hint on screen.
+    std::shared_ptr<rt::DisplayObject> slotTutori(const std::shared_ptr<rt::DisplayObjectContainer>& row);
+    /// A hand on a shop row's waiting doubling, taken away like `slotTutori`'s.
+    std::shared_ptr<rt::DisplayObject> slotTutoriLv20(const std::shared_ptr<rt::DisplayObjectContainer>& row);
+    /// A hand on the shop's close button, in `shop`; the next shop hint or the shop's closing
+    /// takes it away.
+    void shopCloseTutori(const std::shared_ptr<rt::DisplayObjectContainer>& shop);
+    /// Takes the shop hint off its parent.
+    void removeTutoriShop();
+
 private:
+    std::shared_ptr<rt::DisplayObject> shopHand(const std::shared_ptr<rt::DisplayObjectContainer>& parent,
+                                                double x, double y, double scaleX, double scaleY);
+    std::shared_ptr<rt::DisplayObject> rowHand(const std::shared_ptr<rt::DisplayObjectContainer>& row,
+                                               double x, double y, double scaleX, double scaleY);
+
+    /// The hint inside the upgrade shop; its parent owns it.
+    std::weak_ptr<rt::DisplayObject> tutori_shop_;
+    /// Takes a row's hand away at the row's next complete event.
+    rt::ListenerHandle shopRowDone_;
     /// The main hint on screen; its parent owns it.
     std::weak_ptr<rt::DisplayObject> tutori_;
 };

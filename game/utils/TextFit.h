@@ -11,7 +11,8 @@ namespace game {
 /// Shrink-to-fit for single-line texts whose length depends on the language and the amount
 /// ("+1.23a Doraz/Δευτερόλεπτο" in a box drawn for "+1 Doraz/Click"): the text keeps the size of
 /// its field's format while it fits the box, and is set smaller, just enough, when it does not.
-/// The box never grows and the text is never cut.
+/// The box never grows and the text is never cut. A wrapped field keeps its width and shrinks
+/// until its lines fit the box's height.
 class TextFit final {
 public:
     TextFit() = delete;

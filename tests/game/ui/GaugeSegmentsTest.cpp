@@ -15,8 +15,9 @@ TEST(GaugeSegmentsTest, TenGrowingSegmentsSpanThePrice) {
     for (std::size_t k = 0; k < w.size(); ++k) {
         sum += w[k];
         EXPECT_NEAR(sum, bounds[k], 5e-6) << k;
-        if (k > 0)
+        if (k > 0) {
             EXPECT_NEAR(w[k] / w[k - 1], GaugeSegments::RATIO, 1e-12) << k;
+        }
     }
 }
 

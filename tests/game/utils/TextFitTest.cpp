@@ -43,6 +43,17 @@ TEST(TextFitTest, ShrinksOnlyWhatDoesNotFitAndRestoresTheSizeForTheNextText) {
     }
 }
 
+TEST(TextFitTest, AWrappedTextShrinksUntilItsLinesFitTheHeight) {
+    rt::testing::TestRuntime runtime;
+    auto f = field(90, 16, true);
+    f->setHeight(46);
+    f->setWordWrap(true);
+    f->setMultiline(true);
+    TextFit::setText(*f, "+999.99z Doraz/Dokunuş");
+    EXPECT_LE(f->textHeight(), 46 - 2 * rt::TextField::GUTTER);
+    EXPECT_GE(*f->getTextFormat().size, 11);
+}
+
 TEST(TextFitTest, LeavesATextThatFitsAndABoxThatFollowsItsText) {
     rt::testing::TestRuntime runtime;
     auto fits = field(300, 20, true);
