@@ -329,11 +329,14 @@ std::shared_ptr<SlotShop2> PopShop::rowOf(const rt::Event& event) const {
 
 void PopShop::scaleEffect(SlotShop2& row) {
     auto img = row.getChildByName("img");
-    auto target = img && img->visible() ? img : row.getChildByName("mc_lv20_up");
+    const bool picture = img && img->visible();
+    auto target = picture ? img : row.getChildByName("mc_lv20_up");
     if (target) {
+        // From one and a half times the size the art gives it back to that size.
+        const double base = picture ? row.pictureScale() : row.claimScale();
         for (const char* axis : {"scaleX", "scaleY"})
-            tm_.push(rt::Tween::create(rt::TweenTarget::property(target, axis), &rt::Easing::backInOut, 1.5,
-                                       1, 1));
+            tm_.push(rt::Tween::create(rt::TweenTarget::property(target, axis), &rt::Easing::backInOut,
+                                       1.5 * base, base, 1));
     }
     Framework::current().sound->grow();
 }

@@ -88,6 +88,10 @@ void SlotShop2::symbolReady() {
                 GameFont::setTextField(field.get());
         }
     }
+    if (auto img = child("img"))
+        pictureScale_ = img->scaleX();
+    if (auto up = child("mc_lv20_up"))
+        claimScale_ = up->scaleX();
     for (const char* name : {"icon", "mc_lv20"}) {
         if (auto object = child(name))
             object->setMouseEnabled(false);

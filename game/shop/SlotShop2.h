@@ -67,6 +67,9 @@ public:
     void init(std::uint32_t type);
     /// Refreshes the texts and clips from the economy.
     void update();
+    /// The scales the art gives the picture and the claim button.
+    double pictureScale() const { return pictureScale_; }
+    double claimScale() const { return claimScale_; }
     /// Whether a press is waiting for its click (it has not moved TAP_SLOP or more).
     bool isPressPending() const { return pressAt_.has_value(); }
 
@@ -86,6 +89,8 @@ private:
     std::shared_ptr<rt::DisplayObject> child(const char* name) const;
     std::shared_ptr<rt::MovieClip> clip(const char* name) const;
 
+    double pictureScale_ = 1;
+    double claimScale_ = 1;
     std::optional<rt::Point> pressAt_;
     std::unique_ptr<rt::Timer> timer_;
     rt::ListenerHandle tick_;
