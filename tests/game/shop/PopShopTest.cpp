@@ -231,6 +231,45 @@ TEST_F(PopShopTest, ClosingKeepsTheScrollForTheNextOpening) {
     EXPECT_EQ(again->ar_slot()[0], shop->ar_slot()[0]);
 }
 
+TEST_F(PopShopTest, TheDoublingHintShowsInTheIdleStageUntilItIsTapped) {
+    struct Case {
+        int stage;
+        bool premiumCan;
+        double lemons;
+        std::uint32_t sec1;
+        bool hint;
+    };
+    const Case cases[] = {
+        {ClearStage::IDLE, true, 100, 5, true},          {ClearStage::IDLE, false, 100, 5, false},
+        {ClearStage::IDLE, true, 999, 5, false},         {ClearStage::IDLE, true, 100, 20, false},
+        {ClearStage::FIRST_ESCAPE, true, 100, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " " + std::to_string(c.lemons) + " " + std::to_string(c.sec1));
+        startGame(c.stage, {{UM::TYPE_BALL1, 1}, {UM::TYPE_SEC1, c.sec1}, {UM::TYPE_QUALITY1, 1}}, c.lemons);
+        if (c.premiumCan)
+            data().saveEnable(MarkFlag::FIRST_PREMIUM);
+        auto shop = PopShop::create();
+        ASSERT_TRUE(shop);
+        frames(2);
+        auto hint = std::dynamic_pointer_cast<rt::MovieClip>(
+            shop->getChildAt(static_cast<int>(shop->numChildren()) - 1));
+        const bool shown = hint && hint->getChildByName("bar") && !dynamic_cast<SlotShop2*>(hint.get());
+        EXPECT_EQ(shown, c.hint);
+        if (shown) {
+            EXPECT_DOUBLE_EQ(list(*shop)->y(), PopShop::HINT_LIST_Y);
+            EXPECT_EQ(hint->currentFrame(), 1);
+            press(*hint);
+            frames(2);
+            EXPECT_EQ(hint->currentFrame(), 2);
+            // On its second frame it lets the rows take their taps again.
+            press(*shop->ar_slot()[0]->getChildByName("btn"));
+            EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), 2);
+        }
+        relaunch();
+    }
+}
+
 TEST_F(PopShopTest, AKeyGainedWhileOpenCountsUpAfterItsAnimation) {
     startGame(ClearStage::FIRST_ESCAPE, {}, 1e6);
     for (std::uint32_t i = 0; i < 3; ++i)
