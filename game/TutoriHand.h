@@ -15,8 +15,9 @@ namespace game {
 /// The tutorial hands: pointing-hand hints that lead a new player from the first upgrade to the
 /// first escape, and the ball-tap hint of the ball game.
 ///
-/// The hints themselves arrive with the game screen's tutorial work; until then this is the
-/// one instance the play logic asks, and no hint shows. The instance belongs to the run.
+/// The hands inside the upgrade shop (on a row, on a row's doubling, on the close button) show;
+/// the main hints of the poll arrive with the game screen's tutorial work, until then none of
+/// them shows. The instance belongs to the run.
 class TutoriHand final {
 public:
     /// The current run's hands, made at the first call of the run.
