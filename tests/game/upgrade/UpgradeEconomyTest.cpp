@@ -201,9 +201,10 @@ TEST_F(UpgradeEconomy, DiscountedWholePricesStayWhole) {
                     break;
                 setLevel(UM::TYPE_SUPER_SALE, sale);
                 const double price = UM::getPay(type, level);
-                if (std::fmod(whole * 100, 100 + s) == 0)
+                if (std::fmod(whole * 100, 100 + s) == 0) {
                     ASSERT_EQ(price, std::floor(price))
                         << UM::typeToString(type) << " lv " << level << " sale " << s;
+                }
             }
         }
     }
