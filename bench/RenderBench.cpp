@@ -20,16 +20,24 @@ namespace {
 /// outlined panels), some greyed-out buttons, a dozen text fields with a counter that changes
 /// every frame, and textures drawn scaled and turned.
 struct BusyScene {
-    BusyScene() : stage(std::make_shared<rt::Stage>(640, 960)) {
-        std::mt19937 rng(7);
+    /// `copies` sets of the objects over the same stage, each from a seed of its own.
+    explicit BusyScene(int copies = 1) : stage(std::make_shared<rt::Stage>(640, 960)) {
+        for (int copy = 0; copy < copies; ++copy)
+            add(static_cast<unsigned>(7 + copy));
+    }
+
+    void add(unsigned seed) {
+        std::mt19937 rng(seed);
         std::uniform_real_distribution<double> x(0, 640), y(0, 960), size(12, 60), unit(0, 1);
 
-        auto background = std::make_shared<rt::Shape>();
-        auto& bg = background->graphics();
-        bg.beginGradientFill(rt::Graphics::GradientType::Linear, {0x88CCFF, 0xFFEEAA}, {1, 1}, {0, 255},
-                             rt::Matrix::createGradientBox(640, 960, 1.5708, 0, 0));
-        bg.drawRect(0, 0, 640, 960);
-        stage->addChild(background);
+        if (stage->numChildren() == 0) {
+            auto background = std::make_shared<rt::Shape>();
+            auto& bg = background->graphics();
+            bg.beginGradientFill(rt::Graphics::GradientType::Linear, {0x88CCFF, 0xFFEEAA}, {1, 1}, {0, 255},
+                                 rt::Matrix::createGradientBox(640, 960, 1.5708, 0, 0));
+            bg.drawRect(0, 0, 640, 960);
+            stage->addChild(background);
+        }
 
         for (int i = 0; i < 300; ++i) {
             auto shape = std::make_shared<rt::Shape>();
@@ -100,7 +108,7 @@ struct BusyScene {
             field->setHeight(40);
             field->setX(20 + (i % 2) * 320);
             field->setY(40 + (i / 2) * 50);
-            field->setText("Lemons per second " + std::to_string(i * 1234));
+            field->setText("Lemons per second " + std::to_string(i * 1234 + seed * 7));
             stage->addChild(field);
             texts.push_back(field);
         }
@@ -118,19 +126,32 @@ struct BusyScene {
     std::vector<std::shared_ptr<rt::TextField>> texts;
 };
 
+// The busy frame, and the same frame with `range(0)` copies of its objects: the cost per object
+// should not grow with their number.
 void BM_RenderBusyFrame(benchmark::State& state) {
-    BusyScene scene;
+    BusyScene scene(static_cast<int>(state.range(0)));
     rt::render::Canvas canvas(640, 960);
     rt::render::Renderer renderer(rt::FontLibrary::instance());
-    renderer.renderFrame(canvas, *scene.stage); // warm the caches, as a running game has them
-    int frame = 0;
+    // Warm the caches, as a running game has them.
+    for (int frame = 0; frame < 3; ++frame) {
+        scene.step(frame);
+        renderer.renderFrame(canvas, *scene.stage);
+    }
+    int frame = 2;
     for (auto _ : state) {
         scene.step(++frame);
         renderer.renderFrame(canvas, *scene.stage);
         benchmark::DoNotOptimize(canvas.data());
     }
-    state.counters["objects"] = static_cast<double>(renderer.stats().objects);
+    const auto objects = static_cast<double>(renderer.stats().objects);
+    state.counters["objects"] = objects;
+    state.counters["shapeMB"] = static_cast<double>(renderer.shapes().cachedMaskBytes()) / (1 << 20);
+    state.counters["textMB"] = static_cast<double>(renderer.text().cachedBytes()) / (1 << 20);
+    state.counters["patchMB"] = static_cast<double>(renderer.patches().cachedBytes()) / (1 << 20);
+    state.counters["perObject"] =
+        benchmark::Counter(objects * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyFrame)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
