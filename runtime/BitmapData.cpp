@@ -20,7 +20,9 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("BitmapData needs a positive size");
     pixels_.resize(std::size_t(width) * std::size_t(height) * 4);
-    fill(fillArgb);
+    // The buffer starts out transparent black: a decoder writing every pixel needs no fill.
+    if (fillArgb != 0 || !transparent)
+        fill(fillArgb);
     version_ = 0;
 }
 
