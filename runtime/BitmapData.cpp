@@ -26,6 +26,12 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     version_ = 0;
 }
 
+BitmapData::BitmapData(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(width), height_(height), transparent_(true), pixels_(std::move(rgba)) {
+    if (width <= 0 || height <= 0 || pixels_.size() != std::size_t(width) * std::size_t(height) * 4)
+        throw std::invalid_argument("BitmapData needs a positive size and width x height x 4 bytes");
+}
+
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;

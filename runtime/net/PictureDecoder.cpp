@@ -5,9 +5,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <libdeflate.h>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <png.h>
 #include <vector>
 
@@ -106,6 +109,118 @@ private:
     std::vector<png_bytep> rows_;
 };
 
+/// The PNGs the bundle packer writes, and most others: 8-bit RGBA or RGB, not interlaced. The
+/// whole image stream is inflated at once (libdeflate, several times faster than zlib's
+/// streaming) into the buffer that becomes the bitmap's pixels, and the rows are unfiltered in
+/// place, each moved down over the filter bytes before it: one buffer, no copy. Empty when the
+/// picture is of another kind (libpng reads those); null with `error` for a damaged one.
+std::optional<std::shared_ptr<BitmapData>> decodeSimplePng(std::string_view bytes, int maxSide,
+                                                           std::string& error) {
+    auto be32 = [&bytes](std::size_t at) {
+        return std::uint32_t(static_cast<unsigned char>(bytes[at])) << 24 |
+               std::uint32_t(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+               std::uint32_t(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+               std::uint32_t(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    // IHDR comes first: 8 bytes of signature, length and type, then 13 bytes of header.
+    if (bytes.size() < 33 || be32(8) != 13 || bytes.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    const std::uint32_t width = be32(16), height = be32(20);
+    const auto depth = static_cast<unsigned char>(bytes[24]), colour = static_cast<unsigned char>(bytes[25]);
+    const auto interlace = static_cast<unsigned char>(bytes[28]);
+    if (depth != 8 || (colour != 6 && colour != 2) || interlace != 0 || bytes[26] != 0 || bytes[27] != 0)
+        return std::nullopt;
+    if (width == 0 || height == 0 || width > std::uint32_t(maxSide) || height > std::uint32_t(maxSide) ||
+        width > (1u << 24) || height > (1u << 24)) {
+        error = "picture too large";
+        return nullptr;
+    }
+    // The image stream, gathered from its chunks (small: the pictures compress well). Chunks
+    // of other kinds carry nothing these pictures need, a palette least of all.
+    std::string stream;
+    bool ended = false;
+    for (std::size_t at = 33; !ended;) {
+        if (bytes.size() - at < 12) {
+            error = "the picture ends early";
+            return nullptr;
+        }
+        const std::uint32_t length = be32(at);
+        if (length > bytes.size() - at - 12) {
+            error = "the picture ends early";
+            return nullptr;
+        }
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IDAT")
+            stream.append(bytes.substr(at + 8, length));
+        ended = type == "IEND";
+        at += 12 + std::size_t(length);
+    }
+    const std::size_t channels = colour == 6 ? 4 : 3;
+    const std::size_t inRow = std::size_t(width) * channels, outRow = std::size_t(width) * 4;
+    std::vector<std::uint8_t> pixels(std::size_t(height) * (std::max(inRow, outRow) + 1));
+    const std::size_t expected = std::size_t(height) * (inRow + 1);
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    std::size_t got = 0;
+    if (!inflater ||
+        libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), pixels.data(), expected,
+                                   &got) != LIBDEFLATE_SUCCESS ||
+        got != expected) {
+        error = "damaged picture data";
+        return nullptr;
+    }
+    // Row y lies at y * (inRow + 1) behind its filter byte and goes to y * outRow (never
+    // later), unfiltered against the row above in its final place. RGB rows are widened to
+    // RGBA from their ends, bottom row first, once every row is unfiltered.
+    const std::size_t bpp = channels;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t filter = pixels[y * (inRow + 1)];
+        const std::uint8_t* in = pixels.data() + y * (inRow + 1) + 1;
+        std::uint8_t* out = pixels.data() + y * inRow;
+        const std::uint8_t* up = y > 0 ? out - inRow : nullptr;
+        switch (filter) {
+        case 0:
+            std::memmove(out, in, inRow);
+            break;
+        case 1:
+            for (std::size_t i = 0; i < inRow; ++i)
+                out[i] = std::uint8_t(in[i] + (i >= bpp ? out[i - bpp] : 0));
+            break;
+        case 2:
+            for (std::size_t i = 0; i < inRow; ++i)
+                out[i] = std::uint8_t(in[i] + (up ? up[i] : 0));
+            break;
+        case 3:
+            for (std::size_t i = 0; i < inRow; ++i)
+                out[i] = std::uint8_t(in[i] + ((i >= bpp ? out[i - bpp] : 0) + (up ? up[i] : 0)) / 2);
+            break;
+        case 4:
+            for (std::size_t i = 0; i < inRow; ++i) {
+                const int a = i >= bpp ? out[i - bpp] : 0, b = up ? up[i] : 0,
+                          c = (up && i >= bpp) ? up[i - bpp] : 0;
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                out[i] = std::uint8_t(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+            }
+            break;
+        default:
+            error = "damaged picture data";
+            return nullptr;
+        }
+    }
+    if (channels == 3) {
+        for (std::size_t p = std::size_t(width) * height; p-- > 0;) {
+            pixels[p * 4 + 3] = 255;
+            pixels[p * 4 + 2] = pixels[p * 3 + 2];
+            pixels[p * 4 + 1] = pixels[p * 3 + 1];
+            pixels[p * 4] = pixels[p * 3];
+        }
+    }
+    pixels.resize(std::size_t(height) * outRow);
+    auto data = std::make_shared<BitmapData>(int(width), int(height), std::move(pixels));
+    data->touch();
+    return data;
+}
+
 /// PNG straight into the bitmap's own rows: no intermediate surface, no second copy. Safe to
 /// run on several threads at once (one picture each).
 std::shared_ptr<BitmapData> decodePng(std::string_view bytes, int maxSide, std::string& error) {
@@ -167,7 +282,11 @@ std::shared_ptr<BitmapData> decodeBytes(std::string_view bytes, int maxSide, std
         error = "no picture data";
         return nullptr;
     }
-    return isPng(bytes) ? decodePng(bytes, maxSide, error) : decodeOther(bytes, maxSide, error);
+    if (!isPng(bytes))
+        return decodeOther(bytes, maxSide, error);
+    if (auto simple = decodeSimplePng(bytes, maxSide, error))
+        return *simple;
+    return decodePng(bytes, maxSide, error);
 }
 
 } // namespace

@@ -15,7 +15,8 @@
 
 namespace {
 
-/// A PNG file made by hand: one IDAT of unfiltered rows, so the test decides every byte.
+/// A PNG file made by hand, so the test decides every byte: the image stream split over two
+/// IDAT chunks, each row under the filter `filterOf(row)` (0 none ... 4 Paeth).
 struct PngFile {
     int width;
     int height;
@@ -24,6 +25,7 @@ struct PngFile {
     std::vector<std::uint8_t> rows; // unfiltered, without the filter bytes
     std::string palette;            // PLTE
     std::string transparency;       // tRNS
+    int (*filterOf)(int row) = [](int) { return 0; };
 
     std::string bytes() const {
         auto chunk = [](const char* type, const std::string& data) {
@@ -44,10 +46,20 @@ struct PngFile {
                 ihdr += char((v >> s) & 0xFF);
         ihdr += {char(bitDepth), char(colorType), 0, 0, 0};
         const std::size_t stride = rows.size() / std::size_t(height);
+        const std::size_t bpp = std::max<std::size_t>(1, stride / std::size_t(width));
         std::string raw;
         for (int y = 0; y < height; ++y) {
-            raw += '\0';
-            raw.append(reinterpret_cast<const char*>(rows.data()) + y * stride, stride);
+            const int filter = filterOf(y);
+            raw += char(filter);
+            const std::uint8_t* line = rows.data() + y * stride;
+            const std::uint8_t* up = y > 0 ? line - stride : nullptr;
+            for (std::size_t i = 0; i < stride; ++i) {
+                const int a = i >= bpp ? line[i - bpp] : 0, b = up ? up[i] : 0,
+                          c = up && i >= bpp ? up[i - bpp] : 0;
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                const int predicted[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+                raw += char(std::uint8_t(line[i] - (filter <= 4 ? predicted[filter] : 0)));
+            }
         }
         uLongf size = compressBound(uLong(raw.size()));
         std::string packed(size, '\0');
@@ -60,7 +72,8 @@ struct PngFile {
             file += chunk("PLTE", palette);
         if (!transparency.empty())
             file += chunk("tRNS", transparency);
-        file += chunk("IDAT", packed);
+        file += chunk("IDAT", packed.substr(0, packed.size() / 2));
+        file += chunk("IDAT", packed.substr(packed.size() / 2));
         file += chunk("IEND", "");
         return file;
     }
@@ -94,6 +107,9 @@ TEST(PictureDecoderTest, EveryPngFormatDecodesAsSdlImageDecodedIt) {
     const std::vector<std::pair<std::string, PngFile>> cases = {
         {"RGBA", {w, h, 8, 6, pattern(w * h * 4), {}, {}}},
         {"RGB", {w, h, 8, 2, pattern(w * h * 3), {}, {}}},
+        {"RGBA, every row filter", {w, h, 8, 6, pattern(w * h * 4), {}, {}, [](int y) { return y % 5; }}},
+        {"RGB, every row filter",
+         {w, h, 8, 2, pattern(w * h * 3), {}, {}, [](int y) { return (y + 2) % 5; }}},
         {"grey", {w, h, 8, 0, pattern(w * h), {}, {}}},
         {"grey and alpha", {w, h, 8, 4, pattern(w * h * 2), {}, {}}},
         {"16-bit RGBA", {w, h, 16, 6, pattern(w * h * 8), {}, {}}},
@@ -129,6 +145,11 @@ TEST(PictureDecoderTest, DamagedAndOversizedPngsAreRefused) {
         EXPECT_EQ(rt::PictureDecoder::decode(bytes.substr(0, cut), error), nullptr) << cut;
         EXPECT_FALSE(error.empty()) << cut;
     }
+    // A row under a filter that does not exist.
+    const PngFile badFilter{4, 4, 8, 6, pattern(64), {}, {}, [](int y) { return y == 2 ? 9 : 0; }};
+    error.clear();
+    EXPECT_EQ(rt::PictureDecoder::decode(badFilter.bytes(), error), nullptr);
+    EXPECT_FALSE(error.empty());
     // Declared far larger than its data: refused before a buffer of that size is made.
     PngFile huge{rt::PictureDecoder::MAX_SIDE + 1,
                  1,
