@@ -102,10 +102,12 @@ bool LocalStore::flush() {
 
 void LocalStore::clear() {
     data_ = nlohmann::json::object();
+    // Rare (a reset of the game): the writes handed over land first, then the file goes at
+    // once, so nothing written before can bring it back.
     if (writer_)
-        writer_->remove(name_, file_, tempFile());
-    else
-        StoreWriter::removeFiles(name_, file_, tempFile());
+        writer_->drain();
+    StoreWriter::removeFiles(name_, file_, tempFile());
+    failed_.store(false, std::memory_order_release);
 }
 
 } // namespace rt

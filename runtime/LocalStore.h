@@ -46,7 +46,7 @@ public:
     bool flush();
     /// True while the last write of this store failed and no write has succeeded since.
     bool owesWrite() const { return failed_.load(std::memory_order_acquire); }
-    /// Empties the data and deletes the file (after the writes handed over before).
+    /// Empties the data and deletes the file, once the writes handed over before have landed.
     void clear();
     /// How many flushes are on disk, counting from 1 for the first flush since the store was
     /// opened (the writer's thread moves it on).

@@ -58,15 +58,7 @@ void StoreWriter::write(std::string name, fs::path file, fs::path temp, std::str
     {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(
-            {std::move(name), std::move(file), std::move(temp), std::move(bytes), false, std::move(done)});
-    }
-    wake_.notify_one();
-}
-
-void StoreWriter::remove(std::string name, fs::path file, fs::path temp) {
-    {
-        const std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(name), std::move(file), std::move(temp), {}, true, {}});
+            {std::move(name), std::move(file), std::move(temp), std::move(bytes), std::move(done)});
     }
     wake_.notify_one();
 }
@@ -94,11 +86,7 @@ void StoreWriter::run() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
-        bool ok = true;
-        if (job.removal)
-            removeFiles(job.name, job.file, job.temp);
-        else
-            ok = writeDurably(job.name, job.file, job.temp, job.bytes);
+        const bool ok = writeDurably(job.name, job.file, job.temp, job.bytes);
         if (job.done)
             job.done(ok);
         lock.lock();

@@ -14,11 +14,11 @@ namespace rt {
 /// The thread that puts local stores on disk, so that a save costs the frame only the handing
 /// over of its bytes and never a wait for the disk.
 ///
-/// Jobs run one at a time in the order they were handed over, each one durable before the
+/// Writes run one at a time in the order they were handed over, each one durable before the
 /// next starts: a write goes to a temporary file in the same folder, is fsynced, renamed into
-/// place and the folder fsynced, so a crash leaves the old file or the new one; a removal
-/// deletes the file (and a stale temporary file). `waitUntilWritten` blocks until everything
-/// handed over so far is done; the destructor finishes every job before the thread ends.
+/// place and the folder fsynced, so a crash leaves the old file or the new one.
+/// `waitUntilWritten` blocks until everything handed over so far is done; the destructor
+/// finishes every write before the thread ends.
 class StoreWriter final {
 public:
     /// What became of one job, reported on the writer's thread.
@@ -32,8 +32,6 @@ public:
     /// Queues `bytes` to replace `file` (through `temp`). `name` names the store in logs.
     void write(std::string name, std::filesystem::path file, std::filesystem::path temp, std::string bytes,
                Done done);
-    /// Queues the deletion of `file` and `temp`.
-    void remove(std::string name, std::filesystem::path file, std::filesystem::path temp);
 
     /// Waits until every job handed over so far has run; false when any of them failed since
     /// the last wait.
@@ -45,6 +43,7 @@ public:
     /// replaced `file` durably (logged otherwise).
     static bool writeDurably(const std::string& name, const std::filesystem::path& file,
                              const std::filesystem::path& temp, const std::string& bytes);
+    /// Deletes a store's file and any temporary file left beside it (logged when it cannot).
     static void removeFiles(const std::string& name, const std::filesystem::path& file,
                             const std::filesystem::path& temp);
 
@@ -54,7 +53,6 @@ private:
         std::filesystem::path file;
         std::filesystem::path temp;
         std::string bytes;
-        bool removal = false;
         Done done;
     };
 
