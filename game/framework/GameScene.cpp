@@ -204,7 +204,13 @@ void GameScene::onTitle2Start(rt::Event&) {
 }
 
 void GameScene::onReset(rt::Event&) {
-    PopReset::create();
+    if (auto window = PopReset::create())
+        resetDone_ = window->subscribe(rt::Event::COMPLETE, this, &GameScene::onResetDone);
+}
+
+void GameScene::onResetDone(rt::Event&) {
+    if (auto start = named("btn_start2"))
+        start->unlisten(rt::MouseEvent::CLICK, this, &GameScene::onTitle2Start);
 }
 
 void GameScene::onMore(rt::Event&) {
