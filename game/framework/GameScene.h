@@ -79,9 +79,9 @@ private:
     void removeHint();
     std::shared_ptr<GameScene> self();
 
-    rt::TimerHandle hintDelay_ = 0;
     std::weak_ptr<rt::DisplayObject> hint_;
-    std::weak_ptr<rt::Scheduler> scheduler_;
+    rt::ScheduledCall hintDelay_;
+    rt::ScheduledCall introDelay_;
     rt::ListenerHandle resetDone_;
 };
 
