@@ -22,6 +22,9 @@ namespace {
 // The converted bundle is the run's: the next run converts its own.
 struct PetGpuOfRun {
     std::shared_ptr<rt::gpu::Bundle> bundle;
+    std::weak_ptr<rt::gpu::BundleLoader> pending;
+    rt::ListenerHandle done;
+    rt::ListenerHandle failed;
     std::function<bool()> isFeverNow;
 };
 } // namespace
@@ -66,8 +69,9 @@ std::filesystem::path PetGpu::archivePath() {
 }
 
 void PetGpu::init() {
-    static std::weak_ptr<rt::gpu::BundleLoader> pending;
-    BundleConversion::start("pet", archivePath(), bundle(), dispatcher(), pending);
+    auto& conversion = Framework::current().slot<PetGpuOfRun>();
+    BundleConversion::start("pet", archivePath(), conversion.bundle, dispatcher(), conversion.pending,
+                            conversion.done, conversion.failed);
 }
 
 PetGpu::PetGpu() = default;
