@@ -1,5 +1,6 @@
 #include "runtime/Settings.h"
 
+#include "runtime/JsonReader.h"
 #include "runtime/Log.h"
 #include "tests/runtime/RuntimeFixture.h"
 
@@ -49,6 +50,28 @@ TEST_F(SettingsTest, DefaultsThenUserFileThenOverrides) {
     EXPECT_EQ(settings.getString("missing", "fallback"), "fallback");
     EXPECT_FALSE(settings.loadFile(folder.path() / "absent.json", true));
     EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(SettingsTest, UnreadableUserFileIsIgnoredAndTheOtherLayersStay) {
+    rt::testing::TempFolder folder;
+    const auto user = folder.path() / "settings.json";
+    const std::size_t levels = 60'000;
+    const std::pair<const char*, std::string> cases[] = {
+        {"torn", R"({"a": )"},
+        // Kept as a value, it would overflow the stack when the setting is stored or read.
+        {"nested too deep", R"({"a": )" + std::string(levels, '[') + std::string(levels, ']') + "}"},
+        {"too large", R"({"a": ")" + std::string(rt::JsonReader::MAX_FILE_BYTES, 'x') + R"("})"},
+    };
+    for (const auto& [what, text] : cases) {
+        std::ofstream(user, std::ios::trunc) << text;
+        Settings settings;
+        ASSERT_TRUE(settings.loadText(R"({"a": 1})"));
+        logged.clear();
+        EXPECT_FALSE(settings.loadFile(user)) << what;
+        EXPECT_EQ(settings.getInt("a"), 1) << what;
+        ASSERT_EQ(logged.size(), 1u) << what;
+        EXPECT_LT(logged[0].size(), 200u) << what;
+    }
 }
 
 TEST_F(SettingsTest, SecretsAreMaskedAndStaySecret) {
