@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include "EchoText.h"
 #include "game/GoldManager.h"
 #include "game/debug/StateReport.h"
 #include "game/framework/Framework.h"
@@ -21,7 +22,9 @@
 #include "runtime/render/Screenshot.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -30,20 +33,42 @@
 namespace {
 
 constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{30'000};
+// Far more virtual time than any script needs, and far from the clock's limits.
+constexpr std::chrono::milliseconds MAX_DURATION = std::chrono::days(30);
+// Design units; far outside the 640 x 960 stage, far inside what the geometry can take.
+constexpr double MAX_COORDINATE = 1e6;
+constexpr double MAX_SCREEN_SIDE = 16384;
+// A whole error line, with the script text it quotes.
+constexpr std::size_t MAX_ERROR_LINE = 200;
 
-double number(const std::string& text, const char* what) {
+std::string shown(double bound) {
+    if (std::abs(bound) < 1e15 && bound == std::trunc(bound))
+        return std::to_string(static_cast<std::int64_t>(bound));
+    std::ostringstream text;
+    text << bound;
+    return text.str();
+}
+
+/// A finite number within [min, max], or an error naming `what`.
+double number(const std::string& text, const char* what, double min, double max) {
     double value = 0;
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || ptr != end)
-        throw std::invalid_argument(std::string(what) + " must be a number, not '" + text + "'");
+    if (ec != std::errc{} || ptr != end || !std::isfinite(value))
+        throw std::invalid_argument(std::string(what) + " must be a finite number, not " +
+                                    EchoText::quoted(text));
+    if (value < min || value > max)
+        throw std::invalid_argument(std::string(what) + " must be from " + shown(min) + " to " + shown(max) +
+                                    ", not " + EchoText::quoted(text));
     return value;
 }
 
+double coordinate(const std::string& text, const char* what) {
+    return number(text, what, -MAX_COORDINATE, MAX_COORDINATE);
+}
+
 std::chrono::milliseconds millis(const std::string& text) {
-    const double v = number(text, "a time in ms");
-    if (v < 0)
-        throw std::invalid_argument("a time in ms must not be negative");
+    const double v = number(text, "a time in ms", 0, static_cast<double>(MAX_DURATION.count()));
     return std::chrono::milliseconds(static_cast<std::int64_t>(v));
 }
 
@@ -80,10 +105,8 @@ std::uint32_t keyCode(const std::string& name) {
         return rt::Keyboard::ESCAPE;
     if (name == "enter")
         return rt::Keyboard::ENTER;
-    const double code = number(name, "a key");
-    if (code < 0)
-        throw std::invalid_argument("a key code must not be negative");
-    return static_cast<std::uint32_t>(code);
+    return static_cast<std::uint32_t>(
+        number(name, "a key code", 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
@@ -99,7 +122,7 @@ rt::Point design(double x, double y) {
 std::shared_ptr<rt::DisplayObject> find(game::GameHost& host, const std::string& path) {
     auto object = rt::findByPath(*host.mainStage(), path);
     if (!object)
-        throw std::invalid_argument("nothing is at '" + path + "'");
+        throw std::invalid_argument("nothing is at " + EchoText::quoted(path));
     return object;
 }
 
@@ -193,10 +216,10 @@ void ScriptRunner::wait(const Args& a) {
 void ScriptRunner::untilFrame(const Args& a) {
     if (a.size() < 2 || a.size() > 3)
         throw std::invalid_argument("usage: until-frame N [TIMEOUT_MS]");
-    const int frame = static_cast<int>(number(a[1], "a frame"));
+    const int frame = static_cast<int>(number(a[1], "a frame", 0, std::numeric_limits<int>::max()));
     auto main = host_.mainStage();
     advanceUntil([main, frame] { return main->currentFrame() == frame; },
-                 a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "frame " + a[1]);
+                 a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "frame " + std::to_string(frame));
 }
 
 void ScriptRunner::untilScene(const Args& a) {
@@ -216,7 +239,7 @@ void ScriptRunner::tap(const Args& a) {
 
 void ScriptRunner::tapAt(const Args& a) {
     need(a, 2, "tap-at X Y");
-    const auto p = design(number(a[1], "x"), number(a[2], "y"));
+    const auto p = design(coordinate(a[1], "x"), coordinate(a[2], "y"));
     host_.input().pointerDown(p.x, p.y);
     host_.input().pointerUp(p.x, p.y);
 }
@@ -239,8 +262,8 @@ void ScriptRunner::release(const Args& a) {
 
 void ScriptRunner::drag(const Args& a) {
     need(a, 5, "drag X1 Y1 X2 Y2 MS");
-    const auto from = design(number(a[1], "x1"), number(a[2], "y1"));
-    const auto to = design(number(a[3], "x2"), number(a[4], "y2"));
+    const auto from = design(coordinate(a[1], "x1"), coordinate(a[2], "y1"));
+    const auto to = design(coordinate(a[3], "x2"), coordinate(a[4], "y2"));
     const auto span = millis(a[5]);
     const auto frameTime = std::chrono::milliseconds(static_cast<std::int64_t>(1000 / loop_.frameRate()));
     const auto steps = std::max<std::int64_t>(1, span / std::max(frameTime, std::chrono::milliseconds(1)));
@@ -278,9 +301,8 @@ void ScriptRunner::deactivate(const Args& a) {
 
 void ScriptRunner::resize(const Args& a) {
     need(a, 2, "resize W H");
-    const double w = number(a[1], "a width"), h = number(a[2], "a height");
-    if (w < 1 || h < 1)
-        throw std::invalid_argument("a size must be at least 1 x 1");
+    const double w = number(a[1], "a width", 1, MAX_SCREEN_SIDE);
+    const double h = number(a[2], "a height", 1, MAX_SCREEN_SIDE);
     host_.stage()->resize(static_cast<int>(w), static_cast<int>(h));
 }
 
@@ -307,12 +329,12 @@ void ScriptRunner::get(const Args& a) {
     } else if (property == "text") {
         auto* text = dynamic_cast<rt::TextField*>(object.get());
         if (!text)
-            throw std::invalid_argument("'" + a[1] + "' is not a text field");
+            throw std::invalid_argument(EchoText::quoted(a[1]) + " is not a text field");
         out_ << text->text() << std::endl;
     } else if (property == "currentFrame" || property == "currentLabel") {
         auto* clip = dynamic_cast<rt::MovieClip*>(object.get());
         if (!clip)
-            throw std::invalid_argument("'" + a[1] + "' is not a clip");
+            throw std::invalid_argument(EchoText::quoted(a[1]) + " is not a clip");
         if (property == "currentFrame")
             out_ << clip->currentFrame() << std::endl;
         else
@@ -320,22 +342,24 @@ void ScriptRunner::get(const Args& a) {
     } else if (auto v = object->getProperty(property)) {
         out_ << *v << std::endl;
     } else {
-        throw std::invalid_argument("unknown property '" + property + "'");
+        throw std::invalid_argument("unknown property " + EchoText::quoted(property));
     }
 }
 
 void ScriptRunner::give(const Args& a) {
     need(a, 2, "give gold|key|gem N");
-    const double n = number(a[2], "an amount");
+    if (a[1] != "gold" && a[1] != "key" && a[1] != "gem")
+        throw std::invalid_argument("give takes gold, key or gem");
+    // Keys and gems are whole counts of 64 bits; 9e18 is the largest round bound inside them.
+    const double limit = a[1] == "gold" ? std::numeric_limits<double>::max() : 9e18;
+    const double n = number(a[2], "an amount", -limit, limit);
     auto gm = game::GoldManager::getInstance();
     if (a[1] == "gold")
         gm->addGold(n);
     else if (a[1] == "key")
         gm->addKey(static_cast<std::int64_t>(n));
-    else if (a[1] == "gem")
-        gm->addGem(static_cast<std::int64_t>(n));
     else
-        throw std::invalid_argument("give takes gold, key or gem");
+        gm->addGem(static_cast<std::int64_t>(n));
 }
 
 void ScriptRunner::buy(const Args& a) {
@@ -346,14 +370,14 @@ void ScriptRunner::buy(const Args& a) {
             type = t;
     }
     if (!type)
-        throw std::invalid_argument("unknown upgrade type '" + a[1] + "'");
+        throw std::invalid_argument("unknown upgrade type " + EchoText::quoted(a[1]));
     out_ << (game::UpgradeManager::upgrade(*type) ? "bought" : "refused") << std::endl;
 }
 
 void ScriptRunner::screenshot(const Args& a) {
     need(a, 1, "screenshot FILE.png");
     if (!rt::render::Screenshot::save(host_.renderer(), *host_.stage(), a[1]))
-        throw std::runtime_error("cannot write the screenshot " + a[1]);
+        throw std::runtime_error("cannot write the screenshot " + EchoText::quoted(a[1]));
 }
 
 void ScriptRunner::play(const Args& a) {
@@ -365,12 +389,13 @@ void ScriptRunner::play(const Args& a) {
     else if (states.contains(a[1]))
         logic->switchState(a[1]);
     else
-        throw std::invalid_argument("unknown play state '" + a[1] + "'");
+        throw std::invalid_argument("unknown play state " + EchoText::quoted(a[1]));
 }
 
 void ScriptRunner::hitBall(const Args& a) {
     need(a, 2, "hit-ball X Y");
-    runningLogic()->hitBall(number(a[1], "x"), number(a[2], "y"));
+    const double x = coordinate(a[1], "x"), y = coordinate(a[2], "y");
+    runningLogic()->hitBall(x, y);
 }
 
 void ScriptRunner::quit(const Args& a) {
@@ -384,7 +409,7 @@ void ScriptRunner::execute(const std::string& line) {
         return;
     const auto it = commands().find(args[0]);
     if (it == commands().end())
-        throw std::invalid_argument("unknown command '" + args[0] + "'");
+        throw std::invalid_argument("unknown command " + EchoText::quoted(args[0]));
     (this->*it->second)(args);
 }
 
@@ -401,7 +426,7 @@ int ScriptRunner::run(std::istream& in) {
         try {
             execute(line.substr(first));
         } catch (const std::exception& e) {
-            err_ << "line " << number << ": " << e.what() << std::endl;
+            err_ << "line " << number << ": " << EchoText::cut(e.what(), MAX_ERROR_LINE) << std::endl;
             return 2;
         }
     }
