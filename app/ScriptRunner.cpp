@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "EchoText.h"
+#include "ScriptReader.h"
 #include "game/GoldManager.h"
 #include "game/debug/StateReport.h"
 #include "game/framework/Framework.h"
@@ -21,8 +22,6 @@
 #include "runtime/TextField.h"
 #include "runtime/render/Screenshot.h"
 
-#include <charconv>
-#include <cmath>
 #include <istream>
 #include <limits>
 #include <optional>
@@ -33,44 +32,9 @@
 namespace {
 
 constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{30'000};
-// Far more virtual time than any script needs, and far from the clock's limits.
-constexpr std::chrono::milliseconds MAX_DURATION = std::chrono::days(30);
-// Design units; far outside the 640 x 960 stage, far inside what the geometry can take.
-constexpr double MAX_COORDINATE = 1e6;
 constexpr double MAX_SCREEN_SIDE = 16384;
 // A whole error line, with the script text it quotes.
 constexpr std::size_t MAX_ERROR_LINE = 200;
-
-std::string shown(double bound) {
-    if (std::abs(bound) < 1e15 && bound == std::trunc(bound))
-        return std::to_string(static_cast<std::int64_t>(bound));
-    std::ostringstream text;
-    text << bound;
-    return text.str();
-}
-
-/// A finite number within [min, max], or an error naming `what`.
-double number(const std::string& text, const char* what, double min, double max) {
-    double value = 0;
-    const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || ptr != end || !std::isfinite(value))
-        throw std::invalid_argument(std::string(what) + " must be a finite number, not " +
-                                    EchoText::quoted(text));
-    if (value < min || value > max)
-        throw std::invalid_argument(std::string(what) + " must be from " + shown(min) + " to " + shown(max) +
-                                    ", not " + EchoText::quoted(text));
-    return value;
-}
-
-double coordinate(const std::string& text, const char* what) {
-    return number(text, what, -MAX_COORDINATE, MAX_COORDINATE);
-}
-
-std::chrono::milliseconds millis(const std::string& text) {
-    const double v = number(text, "a time in ms", 0, static_cast<double>(MAX_DURATION.count()));
-    return std::chrono::milliseconds(static_cast<std::int64_t>(v));
-}
 
 const char* kindOf(const rt::DisplayObject& o) {
     if (dynamic_cast<const rt::MovieClip*>(&o))
@@ -106,7 +70,7 @@ std::uint32_t keyCode(const std::string& name) {
     if (name == "enter")
         return rt::Keyboard::ENTER;
     return static_cast<std::uint32_t>(
-        number(name, "a key code", 0, std::numeric_limits<std::uint32_t>::max()));
+        ScriptReader::number(name, "a key code", 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
@@ -171,33 +135,6 @@ const std::map<std::string_view, ScriptRunner::Handler>& ScriptRunner::commands(
 ScriptRunner::ScriptRunner(game::GameHost& host, std::ostream& out, std::ostream& err)
     : host_(host), loop_(rt::Runtime::current().frameLoop()), out_(out), err_(err) {}
 
-ScriptRunner::Args ScriptRunner::split(const std::string& line) {
-    Args args;
-    std::string current;
-    bool quoted = false, any = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if (c == '\\' && quoted && i + 1 < line.size()) {
-            current += line[++i];
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (any || !current.empty())
-                args.push_back(current);
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-        }
-    }
-    if (quoted)
-        throw std::invalid_argument("a quoted argument is not closed");
-    if (any || !current.empty())
-        args.push_back(current);
-    return args;
-}
-
 void ScriptRunner::advanceUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                                 const std::string& what) {
     const auto start = rt::Runtime::current().clock().runTime();
@@ -210,16 +147,18 @@ void ScriptRunner::advanceUntil(const std::function<bool()>& done, std::chrono::
 
 void ScriptRunner::wait(const Args& a) {
     need(a, 1, "wait MS");
-    loop_.advance(millis(a[1]));
+    loop_.advance(ScriptReader::duration(a[1]));
 }
 
 void ScriptRunner::untilFrame(const Args& a) {
     if (a.size() < 2 || a.size() > 3)
         throw std::invalid_argument("usage: until-frame N [TIMEOUT_MS]");
-    const int frame = static_cast<int>(number(a[1], "a frame", 0, std::numeric_limits<int>::max()));
+    const int frame =
+        static_cast<int>(ScriptReader::number(a[1], "a frame", 0, std::numeric_limits<int>::max()));
     auto main = host_.mainStage();
     advanceUntil([main, frame] { return main->currentFrame() == frame; },
-                 a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "frame " + std::to_string(frame));
+                 a.size() == 3 ? ScriptReader::duration(a[2]) : DEFAULT_TIMEOUT,
+                 "frame " + std::to_string(frame));
 }
 
 void ScriptRunner::untilScene(const Args& a) {
@@ -227,7 +166,7 @@ void ScriptRunner::untilScene(const Args& a) {
         throw std::invalid_argument("usage: until-scene NAME [TIMEOUT_MS]");
     const std::string& name = a[1];
     advanceUntil([&name] { return game::Framework::scene && game::Framework::scene->scene == name; },
-                 a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
+                 a.size() == 3 ? ScriptReader::duration(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
 }
 
 void ScriptRunner::tap(const Args& a) {
@@ -239,7 +178,7 @@ void ScriptRunner::tap(const Args& a) {
 
 void ScriptRunner::tapAt(const Args& a) {
     need(a, 2, "tap-at X Y");
-    const auto p = design(coordinate(a[1], "x"), coordinate(a[2], "y"));
+    const auto p = design(ScriptReader::coordinate(a[1], "x"), ScriptReader::coordinate(a[2], "y"));
     host_.input().pointerDown(p.x, p.y);
     host_.input().pointerUp(p.x, p.y);
 }
@@ -262,9 +201,9 @@ void ScriptRunner::release(const Args& a) {
 
 void ScriptRunner::drag(const Args& a) {
     need(a, 5, "drag X1 Y1 X2 Y2 MS");
-    const auto from = design(coordinate(a[1], "x1"), coordinate(a[2], "y1"));
-    const auto to = design(coordinate(a[3], "x2"), coordinate(a[4], "y2"));
-    const auto span = millis(a[5]);
+    const auto from = design(ScriptReader::coordinate(a[1], "x1"), ScriptReader::coordinate(a[2], "y1"));
+    const auto to = design(ScriptReader::coordinate(a[3], "x2"), ScriptReader::coordinate(a[4], "y2"));
+    const auto span = ScriptReader::duration(a[5]);
     const auto frameTime = std::chrono::milliseconds(static_cast<std::int64_t>(1000 / loop_.frameRate()));
     const auto steps = std::max<std::int64_t>(1, span / std::max(frameTime, std::chrono::milliseconds(1)));
     auto& input = host_.input();
@@ -301,8 +240,8 @@ void ScriptRunner::deactivate(const Args& a) {
 
 void ScriptRunner::resize(const Args& a) {
     need(a, 2, "resize W H");
-    const double w = number(a[1], "a width", 1, MAX_SCREEN_SIDE);
-    const double h = number(a[2], "a height", 1, MAX_SCREEN_SIDE);
+    const double w = ScriptReader::number(a[1], "a width", 1, MAX_SCREEN_SIDE);
+    const double h = ScriptReader::number(a[2], "a height", 1, MAX_SCREEN_SIDE);
     host_.stage()->resize(static_cast<int>(w), static_cast<int>(h));
 }
 
@@ -352,7 +291,7 @@ void ScriptRunner::give(const Args& a) {
         throw std::invalid_argument("give takes gold, key or gem");
     // Keys and gems are whole counts of 64 bits; 9e18 is the largest round bound inside them.
     const double limit = a[1] == "gold" ? std::numeric_limits<double>::max() : 9e18;
-    const double n = number(a[2], "an amount", -limit, limit);
+    const double n = ScriptReader::number(a[2], "an amount", -limit, limit);
     auto gm = game::GoldManager::getInstance();
     if (a[1] == "gold")
         gm->addGold(n);
@@ -394,7 +333,7 @@ void ScriptRunner::play(const Args& a) {
 
 void ScriptRunner::hitBall(const Args& a) {
     need(a, 2, "hit-ball X Y");
-    const double x = coordinate(a[1], "x"), y = coordinate(a[2], "y");
+    const double x = ScriptReader::coordinate(a[1], "x"), y = ScriptReader::coordinate(a[2], "y");
     runningLogic()->hitBall(x, y);
 }
 
@@ -403,10 +342,7 @@ void ScriptRunner::quit(const Args& a) {
     quit_ = true;
 }
 
-void ScriptRunner::execute(const std::string& line) {
-    const auto args = split(line);
-    if (args.empty())
-        return;
+void ScriptRunner::execute(const Args& args) {
     const auto it = commands().find(args[0]);
     if (it == commands().end())
         throw std::invalid_argument("unknown command " + EchoText::quoted(args[0]));
@@ -414,21 +350,14 @@ void ScriptRunner::execute(const std::string& line) {
 }
 
 int ScriptRunner::run(std::istream& in) {
-    std::string line;
-    int number = 0;
-    while (!quit_ && std::getline(in, line)) {
-        ++number;
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#')
-            continue;
-        if (line.back() == '\r')
-            line.pop_back();
-        try {
-            execute(line.substr(first));
-        } catch (const std::exception& e) {
-            err_ << "line " << number << ": " << EchoText::cut(e.what(), MAX_ERROR_LINE) << std::endl;
-            return 2;
-        }
+    ScriptReader reader(in);
+    try {
+        Args args;
+        while (!quit_ && reader.next(args))
+            execute(args);
+    } catch (const std::exception& e) {
+        err_ << "line " << reader.line() << ": " << EchoText::cut(e.what(), MAX_ERROR_LINE) << std::endl;
+        return 2;
     }
     return 0;
 }
