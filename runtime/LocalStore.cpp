@@ -161,7 +161,10 @@ bool LocalStore::flush() {
     }
     // The store being replaced was read or written whole, so it becomes the last good copy. A
     // crash before the next rename leaves no store but that copy, which load() then takes.
-    if (::rename(file_.c_str(), lastGoodFile().c_str()) != 0 && errno != ENOENT)
+    // Anything else in its place (a folder, a link) is no store and stays where it is.
+    struct stat current {};
+    if (::lstat(file_.c_str(), &current) == 0 && S_ISREG(current.st_mode) &&
+        ::rename(file_.c_str(), lastGoodFile().c_str()) != 0)
         Log::warning("store \"" + name_ + "\": cannot keep the last good copy: " + errnoText());
     if (::rename(temp.c_str(), file_.c_str()) != 0) {
         Log::error("store \"" + name_ + "\": cannot replace " + file_.string() + ": " + errnoText());
