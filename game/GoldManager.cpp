@@ -8,6 +8,7 @@
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/StringUtil.h"
 #include "runtime/Easing.h"
+#include "runtime/Log.h"
 #include "runtime/MovieClip.h"
 #include "runtime/TextField.h"
 #include "runtime/TextFormat.h"
@@ -18,6 +19,7 @@
 #include <any>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace game {
 
@@ -82,6 +84,14 @@ std::shared_ptr<rt::gpu::GpuSprite> playArea() {
     if (const auto* object = std::any_cast<std::shared_ptr<rt::gpu::GpuDisplayObject>>(area))
         return std::dynamic_pointer_cast<rt::gpu::GpuSprite>(*object);
     return nullptr;
+}
+
+std::int64_t saturatingSum(std::int64_t count, std::int64_t amount) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(count, amount, &sum))
+        return amount < 0 ? std::numeric_limits<std::int64_t>::min()
+                          : std::numeric_limits<std::int64_t>::max();
+    return sum;
 }
 
 } // namespace
@@ -190,6 +200,26 @@ void GoldManager::setGem(std::int64_t v) {
         data->memorySave();
     }
     changed(CHANGE_GEM, change);
+}
+
+void GoldManager::addGold(double amount) {
+    if (!std::isfinite(amount)) {
+        rt::Log::warning("lemons: a change that is not a finite number is ignored");
+        return;
+    }
+    const double current = gold();
+    double sum = current + amount;
+    if (std::isfinite(current) && !std::isfinite(sum))
+        sum = std::copysign(std::numeric_limits<double>::max(), sum);
+    setGold(sum);
+}
+
+void GoldManager::addKey(std::int64_t amount) {
+    setKey(saturatingSum(key(), amount));
+}
+
+void GoldManager::addGem(std::int64_t amount) {
+    setGem(saturatingSum(gem(), amount));
 }
 
 void GoldManager::changed(const char* type, std::int64_t change) {

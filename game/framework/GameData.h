@@ -39,7 +39,7 @@ public:
     static constexpr std::chrono::milliseconds WRITE_INTERVAL{10'000};
     static constexpr std::chrono::milliseconds VERSION_DELAY{500};
     /// The can collection keeps at most this many cans; later cans are still paid.
-    static constexpr std::size_t CAN_LIMIT = 10;
+    static constexpr std::size_t CAN_LIMIT = SaveRecord::CAN_LIMIT;
 
     /// The app version: empty until VERSION_DELAY after construction, when rt::Event::INIT is
     /// dispatched on the GameData (the version switch waits for it).
