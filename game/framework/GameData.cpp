@@ -6,6 +6,7 @@
 #include "game/customParts/CustomData.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameUI.h"
+#include "game/framework/SaveRevision.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
 #include "runtime/Clock.h"
@@ -79,6 +80,7 @@ SaveRecord& GameData::memoryLoad() {
 
 void GameData::readStore() {
     const nlohmann::json& store = memory_.data();
+    revision_ = SaveRevision::of(store);
     const auto it = store.is_object() ? store.find(STORE_PROPERTY) : store.end();
     if (it == store.end() || it->is_null()) {
         written_ = record_.toJson();
@@ -131,10 +133,33 @@ void GameData::memorySave() {
 
     const auto now = rt::Runtime::current().clock().runTime();
     // In the background the app may be ended without another word, so nothing waits there.
-    if (!active_ || !lastWrite_ || now - *lastWrite_ > WRITE_INTERVAL)
-        write();
-    else
+    const bool atOnce = !active_;
+    if (writeBoth_) {
         pending_ = true;
+        // A copy: the write ends the hold, which clears the member while it runs.
+        if (atOnce)
+            std::function<bool()>(writeBoth_)();
+    } else if (atOnce || !lastWrite_ || now - *lastWrite_ > WRITE_INTERVAL) {
+        write();
+    } else {
+        pending_ = true;
+    }
+}
+
+void GameData::holdForLevels(std::function<bool()> writeBoth) {
+    writeBoth_ = std::move(writeBoth);
+}
+
+bool GameData::writeRevision(std::uint64_t revision) {
+    memoryLoad();
+    const std::uint64_t before = revision_;
+    revision_ = revision;
+    if (!write()) {
+        revision_ = before;
+        return false;
+    }
+    writeBoth_ = nullptr;
+    return true;
 }
 
 void GameData::memorySave(const SaveRecord& o) {
@@ -151,6 +176,7 @@ bool GameData::write() {
     if (!store.is_object())
         store = nlohmann::json::object();
     store[STORE_PROPERTY] = encoded;
+    SaveRevision::stamp(store, revision_);
     if (memory_.flush()) {
         written_ = std::move(encoded);
         pending_ = false;
@@ -174,6 +200,8 @@ void GameData::memoryReset() {
 bool GameData::flushPending() {
     if (!loaded_)
         return true;
+    if (writeBoth_)
+        return std::function<bool()>(writeBoth_)();
     // Changes made in place without a save (the shop's scroll position) count too.
     if (!pending_ && written_ && *written_ == record_.toJson())
         return true;

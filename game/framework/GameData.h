@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,19 @@ public:
     /// Whether a save is waiting for the write rule.
     bool hasPending() const { return pending_; }
 
+    /// A purchase changed the upgrade levels, which live in a store of their own: until
+    /// `writeRevision` succeeds, the record is written only together with them, by
+    /// `writeBoth` (the level store first, then this record through writeRevision), so the two
+    /// stores never hold lemons and levels of different moments. Saves meanwhile stay pending;
+    /// where a save would write at once (deactivation, the background, flushPending), writeBoth
+    /// runs instead.
+    void holdForLevels(std::function<bool()> writeBoth);
+    /// Writes the record now as of purchase `revision` (see SaveRevision) and ends a hold.
+    /// False when the write failed; the hold then stays.
+    bool writeRevision(std::uint64_t revision);
+    /// The purchase revision of the record as read or last written.
+    std::uint64_t revision() const { return revision_; }
+
     /// A returning player: the stage is not 0.
     bool haveMemory();
     void clearSave(int stage);
@@ -120,6 +134,9 @@ private:
     bool pending_ = false;
     bool active_ = true;
     std::optional<std::chrono::milliseconds> lastWrite_;
+    std::uint64_t revision_ = 0;
+    /// Set while a purchase waits for the write of both stores.
+    std::function<bool()> writeBoth_;
     /// The stored form of what the store holds now; empty when that is unknown or unreadable.
     std::optional<nlohmann::json> written_;
     std::weak_ptr<rt::Scheduler> scheduler_;

@@ -6,6 +6,7 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameFont.h"
+#include "game/framework/SaveRevision.h"
 #include "game/mobile/GameCenterID.h"
 #include "game/mobile/GameCenterManager.h"
 #include "game/popup/PopLock.h"
@@ -82,6 +83,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kWriteDelay = 500ms;
+// After a failed write; the change stays in memory until then.
+constexpr auto kRetryDelay = 10s;
 constexpr std::uint32_t kMaxLevel = std::numeric_limits<std::uint32_t>::max();
 
 /// Position of a regular type in AR_TYPE.
@@ -147,7 +150,12 @@ void UpgradeManager::init() {
         scheduler->cancel(pendingWrite_);
     pendingWrite_ = 0;
     pendingScheduler_.reset();
-    UpgradeRecord::read(levelStore(), data, data_lv20);
+    pending_ = false;
+    // The record's store, read raw: its revision is what the levels must agree with, whether or
+    // not the record itself is read yet.
+    committedRevision_ = SaveRevision::of(rt::Runtime::current().stores().open(GameData::STORE_NAME).data());
+    UpgradeRecord::read(levelStore(), data, data_lv20, committedRevision_);
+    committedLevels_ = UpgradeRecord::toJson(data, data_lv20);
     // A phone may end a background app without notice: the last purchase must be on disk by then.
     if (Framework::root) {
         Framework::root->addEventListener(
@@ -476,10 +484,10 @@ void UpgradeManager::escape() {
         record.count_escape2_key = ShadowGuard::shadow(record.count_escape2);
     }
 
-    // Both stores at once, the save record first: a crash between the two writes then leaves the
-    // player with the keys, never with a reset that paid nothing.
+    // Both stores as one revision: a crash between the two writes leaves the moment before the
+    // escape or the one after it, never a reset that paid nothing.
+    gameData.holdForLevels(&UpgradeManager::writeNow);
     gameData.memorySave();
-    gameData.flushPending();
     writeNow();
 
     if (counted && record.readyGameCenter) {
@@ -494,27 +502,51 @@ nlohmann::json UpgradeManager::levelsJson() {
 }
 
 void UpgradeManager::flushPending() {
-    if (pendingWrite_ != 0)
+    if (pending_)
         writeNow();
 }
 
 void UpgradeManager::save() {
+    pending_ = true;
+    if (Framework::data)
+        Framework::data->holdForLevels(&UpgradeManager::writeNow);
+    scheduleWrite(kWriteDelay);
+}
+
+void UpgradeManager::scheduleWrite(std::chrono::milliseconds delay) {
+    if (pendingWrite_ != 0 && !pendingScheduler_.expired())
+        return;
     auto& runtime = rt::Runtime::current();
-    if (auto scheduler = pendingScheduler_.lock())
-        scheduler->cancel(pendingWrite_);
     pendingScheduler_ = runtime.schedulerPtr();
-    pendingWrite_ = runtime.scheduler().delay(kWriteDelay, [] {
+    pendingWrite_ = runtime.scheduler().delay(delay, [] {
         pendingWrite_ = 0;
         writeNow();
     });
 }
 
-void UpgradeManager::writeNow() {
+bool UpgradeManager::writeNow() {
     if (auto scheduler = pendingScheduler_.lock())
         scheduler->cancel(pendingWrite_);
     pendingWrite_ = 0;
-    UpgradeRecord::write(levelStore(), data, data_lv20);
+    GameData* record = Framework::data.get();
+    // Without a save record there is no second store to agree with.
+    const std::uint64_t revision = record ? committedRevision_ + 1 : committedRevision_;
+    nlohmann::json levels = UpgradeRecord::toJson(data, data_lv20);
+    const bool written =
+        UpgradeRecord::write(levelStore(), levels, revision, committedLevels_, committedRevision_) &&
+        (!record || record->writeRevision(revision));
+    if (!written) {
+        // The price stays paid, so the level must not be lost: it stays pending until a write
+        // succeeds (a full disk may clear), and the record waits with it.
+        pending_ = true;
+        scheduleWrite(kRetryDelay);
+        return false;
+    }
+    pending_ = false;
+    committedRevision_ = revision;
+    committedLevels_ = std::move(levels);
     updateSec();
+    return true;
 }
 
 } // namespace game

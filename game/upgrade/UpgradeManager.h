@@ -5,6 +5,7 @@
 #include "runtime/Scheduler.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -209,12 +210,21 @@ public:
 private:
     static constexpr std::uint32_t kLimitEscape = 20;
 
-    /// Schedules the write of the level store 500 ms after the last change.
+    /// Schedules the write of both stores 500 ms after the first change not yet written; later
+    /// changes join that write instead of postponing it.
     static void save();
-    static void writeNow();
+    /// Writes the level store, then the save record, as one purchase revision (see
+    /// SaveRevision). A failure keeps the change pending and tries again later.
+    static bool writeNow();
+    /// Schedules the next write `delay` from now, unless one is scheduled already.
+    static void scheduleWrite(std::chrono::milliseconds delay);
 
     static inline rt::TimerHandle pendingWrite_ = 0;
     static inline std::weak_ptr<rt::Scheduler> pendingScheduler_;
+    static inline bool pending_ = false;
+    /// The revision of the save record on disk, and the levels as of that revision.
+    static inline std::uint64_t committedRevision_ = 0;
+    static inline nlohmann::json committedLevels_;
 };
 
 } // namespace game
