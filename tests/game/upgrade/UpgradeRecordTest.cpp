@@ -54,7 +54,7 @@ TEST_F(UpgradeRecordStore, LevelsSurviveARestartExceptTheUnstoredOnes) {
     setLevel(UM::TYPE_SUPER_SEC, 4);
     setLevel(UM::TYPE_SEC2, 20);
     ASSERT_TRUE(UM::upgrade20(UM::TYPE_SEC2));
-    UM::data.sec_rate = 12.5;
+    UM::data().sec_rate = 12.5;
     UM::flushPending();
 
     restart();
@@ -143,13 +143,13 @@ TEST_F(UpgradeRecordStore, PurchasesInQuickSuccessionNeverWaitMoreThan500ms) {
 
 TEST_F(UpgradeRecordStore, APendingChangeIsWrittenWhenTheAppLeavesTheForeground) {
     auto root = std::make_shared<rt::MovieClip>();
-    Framework::root = root;
+    Framework::current().root = root;
     UM::init();
     setLevel(UM::TYPE_SEC1, 1);
     ASSERT_TRUE(UM::upgrade(UM::TYPE_SEC_RATE));
     root->dispatchEvent(rt::Event(rt::Event::DEACTIVATE));
     EXPECT_EQ(levelsOnDisk()->value("sec_rate", 0.0), 1);
-    Framework::root.reset();
+    Framework::current().root.reset();
 
     // And by the shutdown's call.
     ASSERT_TRUE(UM::upgrade(UM::TYPE_SEC_RATE));
@@ -163,7 +163,7 @@ TEST_F(UpgradeRecordStore, MemoryResetEmptiesTheStoreUntilTheNextWrite) {
     setLevel(UM::TYPE_SUPER_AGG, 1);
     setLevel(UM::TYPE_SEC2, 20);
     ASSERT_TRUE(UM::upgrade20(UM::TYPE_SEC2));
-    UM::data.sec_rate = 3;
+    UM::data().sec_rate = 3;
     gameData().memoryLoad().ar.push_back({"pet", 1, false});
     UM::flushPending();
     ASSERT_TRUE(levelsOnDisk());
@@ -191,7 +191,7 @@ TEST_F(UpgradeRecordStore, NamelessTypesReadZero) {
 }
 
 TEST_F(UpgradeRecordStore, NonFiniteAmountSurvivesAWrite) {
-    UM::data.sec_rate = INFINITY;
+    UM::data().sec_rate = INFINITY;
     UM::adUpgrade(UM::TYPE_BALL1);
     UM::flushPending();
     restart();
@@ -301,6 +301,19 @@ TEST_F(UpgradeRecordStore, AKillBetweenTheTwoStoresSettlesOnOneMoment) {
         EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), c.after ? 2u : 1u);
         EXPECT_EQ(gold().gold(), c.after ? after : before);
     }
+}
+
+// Once the record's write interval has passed, paying used to write the record at once, half a
+// second before the level it paid for.
+TEST_F(UpgradeRecordStore, ThePriceReachesTheDiskOnlyWithTheLevel) {
+    gold().setGold(1000);
+    gameData().flushPending();
+    advance(11s);
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    EXPECT_EQ((*recordOnDisk())["gold"], 1000);
+    advance(500ms);
+    EXPECT_EQ((*recordOnDisk())["gold"], gold().gold());
+    EXPECT_EQ((*levelsOnDisk())["ball1"], 1);
 }
 
 TEST_F(UpgradeRecordStore, StoresWithoutRevisionsStillLoad) {
