@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -259,7 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
                      0, 3, true},
         DamagedStore{"huge claims list",
                      R"({"data": {"ball1": 1, "sec2": 40, "data_lv20": [)" + longClaimsList() + "]}}", 1, 0,
-                     2, false}),
+                     2, false},
+        // Read whole, it overflowed the stack when the levels were copied; the store sets the
+        // file aside instead.
+        DamagedStore{"nested too deep",
+                     R"({"data": {"ball1": 4, "later": )" + std::string(60'000, '[') +
+                         std::string(60'000, ']') + "}}",
+                     0, 0, 0, false}),
     [](const auto& info) {
         std::string name;
         for (char ch : std::string(info.param.what))
@@ -314,6 +321,28 @@ TEST_F(UpgradeRecordStore, ThePriceReachesTheDiskOnlyWithTheLevel) {
     advance(500ms);
     EXPECT_EQ((*recordOnDisk())["gold"], gold().gold());
     EXPECT_EQ((*levelsOnDisk())["ball1"], 1);
+}
+
+// One bad byte in the save record used to start a new game beside the levels bought in the old one.
+TEST_F(UpgradeRecordStore, ADamagedRecordOpensItsLastGoodCopyAndTheLevelsFollowIt) {
+    namespace fs = std::filesystem;
+    gameData().clearSave(2);
+    gold().setGold(1000);
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    UM::flushPending();
+    const double before = gold().gold();
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    UM::flushPending();
+    {
+        std::fstream record(storeFile(GameData::STORE_NAME), std::ios::in | std::ios::out | std::ios::binary);
+        record.seekp(3);
+        record.put('\0');
+    }
+    restart();
+    EXPECT_EQ(record().isClear, 2);
+    EXPECT_EQ(gold().gold(), before);
+    EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), 1u);
+    EXPECT_EQ(filesKeptAside(), 1);
 }
 
 TEST_F(UpgradeRecordStore, StoresWithoutRevisionsStillLoad) {
