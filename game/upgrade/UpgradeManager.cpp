@@ -526,9 +526,15 @@ bool UpgradeManager::writeNow() {
     // Without a save record there is no second store to agree with.
     const std::uint64_t revision = record ? self.committedRevision_ + 1 : self.committedRevision_;
     nlohmann::json levels = UpgradeRecord::toJson(self.data_, self.data_lv20_);
-    const bool written = UpgradeRecord::write(levelStore(), levels, revision, self.committedLevels_,
-                                              self.committedRevision_) &&
-                         (!record || record->writeRevision(revision));
+    bool written =
+        UpgradeRecord::write(levelStore(), levels, revision, self.committedLevels_, self.committedRevision_);
+    // The record follows only once the levels are on disk: were their write to fail on the
+    // writer's thread, a record written after it would hold a price paid for nothing.
+    if (written) {
+        rt::Runtime::current().stores().drain();
+        written = !levelStore().owesWrite();
+    }
+    written = written && (!record || record->writeRevision(revision));
     if (!written) {
         // The price stays paid, so the level must not be lost: it stays pending until a write
         // succeeds (a full disk may clear), and the record waits with it.

@@ -303,6 +303,7 @@ TEST_F(UpgradeRecordStore, AKillBetweenTheTwoStoresSettlesOnOneMoment) {
         ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
         UM::flushPending();
         const double after = gold().gold();
+        runtime().stores().waitUntilWritten();
         c.kill();
         restart();
         EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), c.after ? 2u : 1u);
@@ -333,6 +334,7 @@ TEST_F(UpgradeRecordStore, ADamagedRecordOpensItsLastGoodCopyAndTheLevelsFollowI
     const double before = gold().gold();
     ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
     UM::flushPending();
+    runtime().stores().waitUntilWritten();
     {
         std::fstream record(storeFile(GameData::STORE_NAME), std::ios::in | std::ios::out | std::ios::binary);
         record.seekp(3);
