@@ -35,7 +35,8 @@ def moment(state):
     return (state["gold"], json.dumps(state["upgrades"], sort_keys=True))
 
 def states(text):
-    return [json.loads(l) for l in text.splitlines() if l.startswith("{")]
+    # A kill may cut the last line short: only whole lines count.
+    return [json.loads(l) for l in text.split("\n")[:-1] if l.startswith("{")]
 
 def chain(c):
     """Runs, kills and restarts on one data folder; each restart checks the run before it."""
