@@ -214,9 +214,13 @@ std::vector<std::uint32_t> UpgradeManager::getArrayTutori() {
 }
 
 void UpgradeManager::memoryReset() {
-    data().reset();
-    data_lv20().clear();
+    auto& self = current();
+    self.data_.reset();
+    self.data_lv20_.clear();
     levelStore().clear();
+    // The record written next holds the reset; a later purchase's kill must come back to it, not
+    // to the levels before it.
+    self.committedLevels_ = UpgradeRecord::toJson(self.data_, self.data_lv20_);
     if (Framework::current().data) {
         Framework::current().data->memoryLoad().ar.clear();
         Framework::current().data->memorySave();

@@ -38,8 +38,9 @@ TEST(JsonReaderTest, RefusesTextNestedDeeperThanTheLimit) {
         EXPECT_EQ(value.has_value(), std::string(c.error).empty()) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
         // What reads can be copied and written whole.
-        if (value)
+        if (value) {
             EXPECT_FALSE(nlohmann::json(*value).dump().empty());
+        }
     }
 }
 

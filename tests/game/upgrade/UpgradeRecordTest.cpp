@@ -347,6 +347,23 @@ TEST_F(UpgradeRecordStore, ADamagedRecordOpensItsLastGoodCopyAndTheLevelsFollowI
     EXPECT_EQ(filesKeptAside(), 1);
 }
 
+TEST_F(UpgradeRecordStore, AKillAfterAResetComesBackToTheReset) {
+    namespace fs = std::filesystem;
+    gold().setGold(1000);
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    UM::flushPending();
+    UM::memoryReset();
+    gameData().flushPending();
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    UM::flushPending();
+    runtime().stores().waitUntilWritten();
+    // Killed after the level store, before the record: the record is the one of the reset.
+    const fs::path record = storeFile(GameData::STORE_NAME);
+    fs::copy_file(fs::path(record) += ".good", record, fs::copy_options::overwrite_existing);
+    restart();
+    EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), 0u);
+}
+
 TEST_F(UpgradeRecordStore, StoresWithoutRevisionsStillLoad) {
     writeLevelRecord({{"ball1", 3}, {"sec1", 2}});
     writeStoreText(R"({"data": {"isClear": 2, "gold": 50}})");
