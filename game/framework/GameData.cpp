@@ -121,13 +121,10 @@ void GameData::memorySave() {
 
     const auto now = rt::Runtime::current().clock().runTime();
     // In the background the app may be ended without another word, so nothing waits there.
-    const bool atOnce = !active_;
     if (writeBoth_) {
+        // The purchase holding the record writes it with the levels once it is complete.
         pending_ = true;
-        // A copy: the write ends the hold, which clears the member while it runs.
-        if (atOnce)
-            std::function<bool()>(writeBoth_)();
-    } else if (atOnce || !lastWrite_ || now - *lastWrite_ > WRITE_INTERVAL) {
+    } else if (!active_ || !lastWrite_ || now - *lastWrite_ > WRITE_INTERVAL) {
         write();
     } else {
         pending_ = true;
@@ -188,8 +185,11 @@ void GameData::memoryReset() {
 bool GameData::flushPending() {
     if (!loaded_)
         return true;
-    if (writeBoth_)
-        return std::function<bool()>(writeBoth_)();
+    if (writeBoth_) {
+        // A copy: the write ends the hold, which clears the member while it runs.
+        const auto writeBoth = writeBoth_;
+        return writeBoth();
+    }
     // Changes made in place without a save (the shop's scroll position) count too.
     if (!pending_ && written_ && *written_ == record_.toJson())
         return true;

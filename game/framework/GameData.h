@@ -86,13 +86,15 @@ public:
     /// Whether a save is waiting for the write rule.
     bool hasPending() const { return pending_; }
 
-    /// A purchase changed the upgrade levels, which live in a store of their own: until
+    /// A purchase is changing the upgrade levels, which live in a store of their own: until
     /// `writeRevision` succeeds, the record is written only together with them, by
     /// `writeBoth` (the level store first, then this record through writeRevision), so the two
-    /// stores never hold lemons and levels of different moments. Saves meanwhile stay pending;
-    /// where a save would write at once (deactivation, the background, flushPending), writeBoth
-    /// runs instead.
+    /// stores never hold lemons and levels of different moments. Saves meanwhile stay pending,
+    /// also in the background (the purchase writes at once there when it is complete);
+    /// deactivation and flushPending run writeBoth.
     void holdForLevels(std::function<bool()> writeBoth);
+    /// False while the app is in the background, where saves write at once.
+    bool isActive() const { return active_; }
     /// Writes the record now as of purchase `revision` (see SaveRevision) and ends a hold.
     /// False when the write failed; the hold then stays.
     bool writeRevision(std::uint64_t revision);

@@ -363,7 +363,7 @@ bool UpgradeManager::upgrade(std::uint32_t type) {
     if (!(gold->gold() >= price))
         return false;
     // Before the price is paid: from here the record waits for the levels.
-    save();
+    holdRecord();
     gold->setGold(gold->gold() - price);
     data().setLevel(type, nextLevel(level));
     FirebaseManager::logEvent(FirebaseManager::shopEvent(shopName(type)));
@@ -373,6 +373,7 @@ bool UpgradeManager::upgrade(std::uint32_t type) {
             gold->addKey(1);
         dispatcher()->dispatchEvent(rt::Event(rt::Event::CHANGE));
     }
+    save();
     return true;
 }
 
@@ -391,12 +392,13 @@ bool UpgradeManager::superUpgrade(std::uint32_t type) {
     const auto price = static_cast<std::int64_t>(getSuperPay(type, level));
     const auto& gold = GoldManager::getInstance();
     // Before the price is paid: from here the record waits for the levels.
-    save();
+    holdRecord();
     if (type == TYPE_SUPER_KEY)
         gold->addGem(-price);
     else
         gold->addKey(-price);
     data().setLevel(type, nextLevel(level));
+    save();
     FirebaseManager::logEvent(FirebaseManager::shopEvent(typeToString(type)));
     return true;
 }
@@ -456,7 +458,7 @@ void UpgradeManager::escape() {
     // Both stores as one revision, held from before the keys are paid: a crash leaves the moment
     // before the escape or the one after it, never keys without the reset or a reset that paid
     // nothing.
-    gameData.holdForLevels(&UpgradeManager::writeNow);
+    holdRecord();
     std::int64_t reward = GoldManager::getTotalKey();
     if (gameData.isDoubleEscape) {
         gameData.isDoubleEscape = false;
@@ -509,11 +511,19 @@ void UpgradeManager::flushPending() {
 }
 
 void UpgradeManager::save() {
-    auto& self = current();
-    self.pending_ = true;
+    current().pending_ = true;
+    holdRecord();
+    // In the background the app may be ended without another word, so nothing waits there.
+    const auto& record = Framework::current().data;
+    if (record && !record->isActive())
+        writeNow();
+    else
+        scheduleWrite(kWriteDelay);
+}
+
+void UpgradeManager::holdRecord() {
     if (const auto& record = Framework::current().data)
         record->holdForLevels(&UpgradeManager::writeNow);
-    scheduleWrite(kWriteDelay);
 }
 
 void UpgradeManager::scheduleWrite(std::chrono::milliseconds delay) {

@@ -223,11 +223,13 @@ private:
     static constexpr std::uint32_t kLimitEscape = 20;
 
     /// Schedules the write of both stores 500 ms after the first change not yet written; later
-    /// changes join that write instead of postponing it.
+    /// changes join that write instead of postponing it. In the background it writes at once.
     static void save();
     /// Writes the level store, then the save record, as one purchase revision (see
     /// SaveRevision). A failure keeps the change pending and tries again later.
     static bool writeNow();
+    /// From before a purchase pays until its levels are written, the save record waits for them.
+    static void holdRecord();
     /// Schedules the next write `delay` from now, unless one is scheduled already.
     static void scheduleWrite(std::chrono::milliseconds delay);
 

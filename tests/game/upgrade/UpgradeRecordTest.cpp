@@ -364,6 +364,16 @@ TEST_F(UpgradeRecordStore, AKillAfterAResetComesBackToTheReset) {
     EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), 0u);
 }
 
+// A background app may be ended without notice: a purchase there is on disk, whole, at once.
+TEST_F(UpgradeRecordStore, InTheBackgroundAPurchaseIsWrittenWholeAtOnce) {
+    gold().setGold(1000);
+    Framework::current().root->dispatchEvent(rt::Event(rt::Event::DEACTIVATE));
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    ASSERT_TRUE(levelsOnDisk());
+    EXPECT_EQ((*levelsOnDisk())["ball1"], 1);
+    EXPECT_EQ((*recordOnDisk())["gold"], gold().gold());
+}
+
 TEST_F(UpgradeRecordStore, StoresWithoutRevisionsStillLoad) {
     writeLevelRecord({{"ball1", 3}, {"sec1", 2}});
     writeStoreText(R"({"data": {"isClear": 2, "gold": 50}})");
