@@ -4,6 +4,7 @@
 #include "runtime/Log.h"
 #include "tests/runtime/RuntimeFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -131,6 +132,20 @@ TEST_F(SettingsTest, TypedGettersConvertText) {
     EXPECT_EQ(settings.getString("n"), "3.9");
     EXPECT_EQ(settings.getString("b"), "true");
     EXPECT_EQ(settings.getInt("b"), 1);
+}
+
+// Read whole, a value nested 60,000 deep in the user file overflowed the stack at every start.
+TEST(SettingsRuntimeTest, AnUnreadableUserFileIsKeptAsideAndTheRunGoesOn) {
+    rt::testing::TempFolder data;
+    const auto user = data.path() / "settings.json";
+    std::ofstream(user) << R"({"b": )" + std::string(60'000, '[') + std::string(60'000, ']') + "}";
+    rt::Runtime runtime(rt::testing::TestRuntime::defaults(data.path()));
+    EXPECT_FALSE(runtime.settings().has("b"));
+    EXPECT_FALSE(std::filesystem::exists(user));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        aside += entry.path().filename().string().rfind("settings.json.unreadable-", 0) == 0;
+    EXPECT_EQ(aside, 1);
 }
 
 TEST(SettingsRuntimeTest, RuntimeLayersTheFilesAndOverrides) {
