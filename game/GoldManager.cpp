@@ -15,9 +15,11 @@
 #include "runtime/gpu/GpuClip.h"
 #include "runtime/gpu/GpuSprite.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace game {
 
@@ -190,6 +192,12 @@ void GoldManager::setGem(std::int64_t v) {
         data->memorySave();
     }
     changed(CHANGE_GEM, change);
+}
+
+void GoldManager::addGem(std::int64_t amount) {
+    constexpr auto low = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto high = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max());
+    setGem(std::clamp(static_cast<std::int64_t>(gem()) + amount, low, high));
 }
 
 void GoldManager::changed(const char* type, std::int64_t change) {

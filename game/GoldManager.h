@@ -56,7 +56,9 @@ public:
 
     std::int32_t gem();
     void setGem(std::int64_t v);
-    void addGem(std::int64_t amount) { setGem(static_cast<std::int64_t>(gem()) + amount); }
+    /// Grants and spends: the sum stops at the ends of the 32-bit range instead of wrapping, so
+    /// a huge grant cannot turn into a debt.
+    void addGem(std::int64_t amount);
 
     /// The last key change (new count − old count).
     std::int64_t gotKeys() const { return gotKeys_; }

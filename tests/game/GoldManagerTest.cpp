@@ -121,6 +121,15 @@ TEST_F(GoldManagerTest, KeyAndGemChangesAreSavedGuardedAndAnnouncedWithTheChange
     EXPECT_EQ(gold().key(), std::numeric_limits<std::int32_t>::min());
 }
 
+TEST_F(GoldManagerTest, GemGrantsStopAtTheTopOfTheRangeInsteadOfWrapping) {
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    gold().addGem(top - 5);
+    gold().addGem(1'000'000'000'000);
+    EXPECT_EQ(gold().gem(), top);
+    gold().addGem(-100);
+    EXPECT_EQ(gold().gem(), top - 100);
+}
+
 TEST_F(GoldManagerTest, ResetZeroesAllThreeThroughTheSetters) {
     gold().setGold(1000);
     gold().addKey(5);
