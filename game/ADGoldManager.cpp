@@ -1,0 +1,52 @@
+#include "game/ADGoldManager.h"
+
+#include "game/SaveRecord.h"
+
+namespace game {
+
+double ADGoldManager::dayKey(int month, int day) {
+    return month * 100.0 + day;
+}
+
+ADGoldManager::Check ADGoldManager::getNeedTime(SaveRecord& record, double runNow, bool serverKnown,
+                                                double serverNow) {
+    Check result;
+    if (!record.time_ad_gold || *record.time_ad_gold == 0)
+        return result;
+    if (time_tmp_ == 0)
+        time_tmp_ = runNow;
+    const double elapsed = runNow - time_tmp_;
+    if (serverKnown) {
+        result.leftMs = NEED_TIME - (serverNow - *record.time_ad_gold);
+    } else {
+        // A saved 0 is a finished wait, not a missing value: only an absent key starts a full hour.
+        if (!record.time_ad_gold_offline) {
+            record.time_ad_gold_offline = NEED_TIME;
+            result.save = true;
+        }
+        result.leftMs = *record.time_ad_gold_offline - elapsed;
+    }
+    if (elapsed > CHECKPOINT_MS) {
+        record.time_ad_gold_offline = result.leftMs;
+        result.save = true;
+        time_tmp_ = runNow;
+    }
+    return result;
+}
+
+double ADGoldManager::dayCount(SaveRecord& record, double key, bool& save) {
+    if (key != record.ad_time_prev) {
+        record.ad_time_prev = key;
+        record.ad_count_daily = 0;
+        save = true;
+    }
+    return record.ad_count_daily;
+}
+
+std::string ADGoldManager::countText(double n) {
+    if (n > MAX_COUNT)
+        return "Next Day";
+    return std::to_string(static_cast<int>(n)) + (n > 1 ? " Times" : " Time");
+}
+
+} // namespace game
