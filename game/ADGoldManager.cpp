@@ -1,8 +1,45 @@
 #include "game/ADGoldManager.h"
 
 #include "game/SaveRecord.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/utils/TimeSync.h"
+#include "runtime/Clock.h"
+#include "runtime/Runtime.h"
+
+#include <chrono>
+#include <cstdint>
 
 namespace game {
+
+ADGoldManager& ADGoldManager::current() {
+    static ADGoldManager manager;
+    return manager;
+}
+
+double ADGoldManager::needTime() {
+    if (!Framework::data)
+        return 0;
+    const double runNow = static_cast<double>(rt::Runtime::current().clock().runTime().count());
+    const auto check = current().getNeedTime(Framework::data->memoryLoad(), runNow, TimeSync::isEnable(),
+                                             TimeSync::getTime());
+    if (check.save)
+        Framework::data->memorySave();
+    return check.leftMs;
+}
+
+void ADGoldManager::saveTime() {
+    if (!Framework::data)
+        return;
+    Framework::data->memoryLoad().time_ad_gold = TimeSync::getTime();
+    Framework::data->memorySave();
+}
+
+double ADGoldManager::todayKey() {
+    const auto now = std::chrono::milliseconds(static_cast<std::int64_t>(TimeSync::getTime()));
+    const auto date = rt::Runtime::current().clock().localCalendar(now);
+    return dayKey(date.month, date.day);
+}
 
 double ADGoldManager::dayKey(int month, int day) {
     return month * 100.0 + day;

@@ -26,6 +26,16 @@ public:
         bool save = false;
     };
 
+    /// The run's manager.
+    static ADGoldManager& current();
+    /// The time left now, on the run's record, clocks and server clock; writes the record when
+    /// the rules changed it.
+    static double needTime();
+    /// The hour starts now: `time_ad_gold` becomes the server time, and the record is written.
+    static void saveTime();
+    /// The day key of the server clock's date in the device's time zone.
+    static double todayKey();
+
     /// (month 1..12) × 100 + day of the month: 1 March is 301.
     static double dayKey(int month, int day);
 

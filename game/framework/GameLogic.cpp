@@ -1,5 +1,6 @@
 #include "game/framework/GameLogic.h"
 
+#include "game/AD2xManager.h"
 #include "game/ClearStage.h"
 #include "game/FXGold.h"
 #include "game/GoldManager.h"
@@ -7,6 +8,7 @@
 #include "game/PetEvent.h"
 #include "game/TutoriHand.h"
 #include "game/customParts/CustomData.h"
+#include "game/event/EventManager.h"
 #include "game/event/EventManagerGpu.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
@@ -23,7 +25,11 @@
 #include "game/gpu/WaterGpu.h"
 #include "game/mobile/CrossPromotion.h"
 #include "game/popup/PopBallResult.h"
+#include "game/popup/PopCoupon.h"
+#include "game/popup/PopGift.h"
 #include "game/popup/PopName.h"
+#include "game/popup/PopRetention.h"
+#include "game/shop/starterpack/PopStarterPack.h"
 #include "game/shop/starterpack/StarterPackManager.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
@@ -156,7 +162,8 @@ void GameLogic::title2() {
     if (!Framework::data)
         return;
     Framework::data->saveEnable(MarkFlag::RETURNING_TITLE, false);
-    if (!Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1) && (Framework::isAndroid() || Framework::isIOS()))
+    if (!Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1) &&
+        (Framework::isAndroid() || Framework::isIOS()))
         CrossPromotion::start(Framework::root,
                               rt::Runtime::current().settings().getString("STORE_PACKAGE_ID", ""));
 }
@@ -221,7 +228,25 @@ void GameLogic::game() {
     const int s = stage();
     if (s >= ClearStage::FIRST_ENDING && s < ClearStage::FIRST_ESCAPE)
         TutoriHand::getInstance()->init();
+    PopCoupon::checkResumed();
+    PopGift::checkResumed();
     StarterPackManager::init();
+    offerGifts(s);
+}
+
+void GameLogic::offerGifts(int s) {
+    // The boost doubles every total while it runs, so its changes redraw the income texts.
+    gameHooks_.add(AD2xManager::dispatcher(), AD2xManager::EVENT_CHANGE,
+                   [](rt::Event&) { UpgradeManager::updateSec(); });
+    if (s < ClearStage::FIRST_ESCAPE)
+        return;
+    PopRetention::checkResumed();
+    if (starterPackOffered_ || StarterPackManager::getTimeLeft() <= 0 ||
+        levelOf(UpgradeManager::TYPE_BALL2) <= 0)
+        return;
+    starterPackOffered_ = true;
+    EventManager::instantEvent(PopRetention::dispatcher(), PopRetention::EVENT_CLOSE,
+                               [](rt::Event&) { PopStarterPack::create(); });
 }
 
 void GameLogic::onPetOpen() {
@@ -664,6 +689,7 @@ void GameLogic::removeEvent() {
     if (auto name = rootText(TF_NAME))
         name->unlisten(rt::MouseEvent::MOUSE_DOWN, this, &GameLogic::onNamePress);
     removeBallEvents();
+    gameHooks_.clear();
 }
 
 void GameLogic::removeGame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/event/ListenerSet.h"
 #include "game/framework/PlayState.h"
 #include "runtime/Point.h"
 #include "runtime/Scheduler.h"
@@ -119,6 +120,8 @@ public:
     bool isMacro(const rt::Point& point);
 
 private:
+    /// The game start's hooks of the boost, the daily gift and the starter-pack offer.
+    void offerGifts(int stage);
     std::shared_ptr<rt::gpu::GpuClip> area() const;
     /// The pet clip's position in the area's coordinates.
     std::optional<rt::Point> petPoint() const;
@@ -166,6 +169,9 @@ private:
 
     double fallSpeed_ = 0;
     bool falling_ = false;
+    /// The starter-pack window waits for the daily gift's close once per run.
+    bool starterPackOffered_ = false;
+    ListenerSet gameHooks_;
 
     bool introRunning_ = false;
 

@@ -1,9 +1,91 @@
 #include "game/popup/PopGift.h"
 
+#include "game/SaveRecord.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/popup/PopFever.h"
+#include "game/utils/FirebaseManager.h"
+#include "game/utils/LinkageManager.h"
+#include "game/utils/ShareManager.h"
+#include "runtime/MouseEvent.h"
+#include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
+
 namespace game {
 
 std::shared_ptr<PopGift> PopGift::create() {
-    return nullptr;
+    if (auto open = pop_.lock())
+        return open;
+    if (!Framework::root)
+        return nullptr;
+    auto window = std::dynamic_pointer_cast<PopGift>(LinkageManager::getDisplayObject(LINKAGE));
+    if (!window)
+        return nullptr;
+    pop_ = window;
+    // Named by its asset, so that scripts and tools find it.
+    window->setName(LINKAGE);
+    Framework::root->addChild(window);
+    FirebaseManager::logEvent("popShere");
+    return window;
+}
+
+PopGift::~PopGift() {
+    if (shared_ != 0)
+        ShareManager::dispatcher()->removeEventListener(shared_);
+}
+
+void PopGift::symbolReady() {
+    std::weak_ptr<PopGift> weak = std::static_pointer_cast<PopGift>(shared_from_this());
+    shared_ = ShareManager::dispatcher()->addEventListener(rt::Event::COMPLETE, [weak](rt::Event& e) {
+        if (auto self = weak.lock())
+            self->onShared(e);
+    });
+    listen(rt::Event::REMOVED_FROM_STAGE, this, &PopGift::onRemoved);
+    if (auto share = getChildByName(BTN_SHARE)) {
+        std::weak_ptr<rt::DisplayObject> button = share;
+        share->addEventListener(rt::MouseEvent::CLICK, [button](rt::Event&) {
+            FirebaseManager::logEvent("popShere-click");
+            auto pressed = button.lock();
+            if (!pressed)
+                return;
+            // One sheet at a time: the button rests while the sheet opens.
+            pressed->setMouseEnabled(false);
+            rt::Runtime::current().scheduler().delay(SHARE_REST, [button] {
+                if (auto again = button.lock())
+                    again->setMouseEnabled(true);
+            });
+            ShareManager::share();
+        });
+    }
+    if (auto close = getChildByName(BTN_CLOSE)) {
+        close->addEventListener(rt::MouseEvent::CLICK, [weak](rt::Event&) {
+            FirebaseManager::logEvent("popShere-close");
+            if (auto self = weak.lock())
+                self->remove();
+        });
+    }
+}
+
+void PopGift::onShared(rt::Event&) {
+    PopFever::create();
+    remove();
+}
+
+void PopGift::onRemoved(rt::Event& event) {
+    if (event.target() != this)
+        return;
+    if (shared_ != 0) {
+        ShareManager::dispatcher()->removeEventListener(shared_);
+        shared_ = 0;
+    }
+    if (pop_.lock().get() == this)
+        pop_.reset();
+    // The first fever needs no share.
+    if (Framework::data) {
+        const auto& stamp = Framework::data->memoryLoad().time_fever;
+        if (!stamp || *stamp == 0)
+            PopFever::create();
+    }
 }
 
 } // namespace game
