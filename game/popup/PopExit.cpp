@@ -33,8 +33,7 @@ void PopExit::symbolReady() {
             FirebaseManager::logEvent("popExit-yes");
             if (auto self = weak.lock())
                 self->remove();
-            if (auto exit =
-                    rt::Runtime::current().services().find<rt::AppExit>(rt::ServiceRegistry::APP_EXIT))
+            if (auto exit = rt::Runtime::current().services().find<rt::AppExit>(rt::ServiceRegistry::APP_EXIT))
                 exit->exit();
         });
     }

@@ -20,13 +20,9 @@ Popup::Popup() {
 }
 
 // A window dropped without remove() (its opener let go of it) must not stay on the stack.
-Popup::~Popup() {
-    leaveStack();
-}
+Popup::~Popup() { leaveStack(); }
 
-std::size_t Popup::getLength() {
-    return stack().size();
-}
+std::size_t Popup::getLength() { return stack().size(); }
 
 void Popup::close() {
     if (stack().empty())
@@ -36,9 +32,7 @@ void Popup::close() {
         top->remove();
 }
 
-const std::vector<Popup*>& Popup::ar_pop() {
-    return stack();
-}
+const std::vector<Popup*>& Popup::ar_pop() { return stack(); }
 
 void Popup::remove() {
     // Keep the window alive while it leaves: its parent may hold the last reference.
