@@ -5,10 +5,12 @@
 #include "game/framework/GameHost.h"
 #include "game/utils/GameAssets.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/FramePhase.h"
 #include "runtime/InputRouter.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/services/DesktopAdNetwork.h"
 #include "runtime/services/DesktopAppExit.h"
 #include "runtime/services/DesktopBilling.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int DESIGN_WIDTH = 640;
 constexpr int DESIGN_HEIGHT = 960;
+constexpr std::chrono::milliseconds NETWORK_WAIT{5000};
 
 rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     rt::RuntimeOptions options;
@@ -33,8 +36,8 @@ rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     // Headless runs play into the recorder, answer web requests from nowhere and let tests
     // decide what the services do.
     options.mixerSound = !cl.headless;
-    options.realNetwork = !cl.headless;
-    options.desktopServices = !cl.headless;
+    options.realNetwork = !cl.headless || cl.network;
+    options.desktopServices = !cl.headless || cl.standIns;
     if (cl.deviceTime)
         options.deviceTime = std::chrono::milliseconds(*cl.deviceTime);
     options.dataFolder = cl.dataDir;
@@ -51,6 +54,21 @@ rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
 
 /// The headless run: a script, or with none the start-up to the title and its state.
 int runHeadless(const CommandLine& cl, game::GameHost& host) {
+    auto& runtime = rt::Runtime::current();
+    // The virtual clock would outrun a real server: each frame waits for the answers on their
+    // way, so a request made in one frame is answered in the next.
+    if (cl.network) {
+        runtime.frameLoop().addHook(rt::FramePhase::AfterFrame,
+                                    [&runtime] { runtime.http().waitForArrivals(NETWORK_WAIT); });
+    }
+    // The stand-ins' cards go on the stage, where the script taps them as a player would.
+    std::shared_ptr<rt::StandInOverlay> overlay;
+    if (cl.standIns) {
+        auto& services = runtime.services();
+        overlay = rt::StandInOverlay::attach(host.stage(),
+                                             std::dynamic_pointer_cast<rt::DesktopAdNetwork>(services.ads()),
+                                             std::dynamic_pointer_cast<rt::DesktopBilling>(services.billing()));
+    }
     ScriptRunner runner(host, std::cout, std::cerr);
     if (cl.script.empty()) {
         std::istringstream toTitle("until-frame 22\nstate\n");
