@@ -4,11 +4,14 @@
 #include "game/debug/StateReport.h"
 #include "game/framework/GameHost.h"
 #include "game/utils/GameAssets.h"
+#include "game/utils/InAppUtil.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/FramePhase.h"
 #include "runtime/InputRouter.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/Settings.h"
+#include "runtime/services/BillingProduct.h"
 #include "runtime/Stage.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/services/DesktopAdNetwork.h"
@@ -29,6 +32,19 @@ constexpr int DESIGN_WIDTH = 640;
 constexpr int DESIGN_HEIGHT = 960;
 constexpr std::chrono::milliseconds NETWORK_WAIT{5000};
 
+/// The desktop store sells the game's products, at the catalogue's dollar prices.
+std::vector<rt::BillingProduct> desktopCatalogue(const CommandLine& cl) {
+    rt::Settings settings;
+    settings.loadFile(game::GameAssets::file("settings.json"));
+    settings.applyOverrides(cl.settings);
+    std::vector<rt::BillingProduct> catalogue;
+    for (const auto& product : game::InAppUtil::products(settings)) {
+        if (!product.id.empty())
+            catalogue.push_back({product.id, product.id, product.defaultPrice, "USD", 0});
+    }
+    return catalogue;
+}
+
 rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     rt::RuntimeOptions options;
     options.virtualClock = cl.headless;
@@ -38,6 +54,8 @@ rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     options.mixerSound = !cl.headless;
     options.realNetwork = !cl.headless || cl.network;
     options.desktopServices = !cl.headless || cl.standIns;
+    if (options.desktopServices)
+        options.storeCatalogue = desktopCatalogue(cl);
     if (cl.deviceTime)
         options.deviceTime = std::chrono::milliseconds(*cl.deviceTime);
     options.dataFolder = cl.dataDir;

@@ -144,3 +144,9 @@ class Game:
         self.tap("btn_start2")
         self.send("until-scene game 20000")
         self.wait(2000)
+
+
+# Where the desktop stand-ins' cards put their buttons on the 640 x 960 headless stage.
+CARD_BUY = (202, 570)
+CARD_CANCEL = (438, 570)
+CARD_CLOSE = (320, 570)
