@@ -12,7 +12,9 @@
 #include "runtime/Settings.h"
 #include "runtime/TextField.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace game {
 
@@ -84,7 +86,9 @@ void PopCoupon::send() {
 
 void PopCoupon::onComplete() {
     setBusy(false);
-    const auto gems = static_cast<std::int64_t>(manager_->value());
+    // The answer may be any size; the count stops at its top anyway (addGem saturates).
+    const double top = std::numeric_limits<std::int32_t>::max();
+    const auto gems = static_cast<std::int64_t>(std::min(manager_->value(), top));
     if (auto gold = GoldManager::getInstance())
         gold->addGem(gems);
     if (auto fx = FXGem::create()) {

@@ -96,12 +96,10 @@ class Game:
         self.proc.stdin.flush()
 
     def read_line(self):
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("the game ended: " + self.errors())
-            if line.strip():
-                return line.rstrip("\n")
+        line = self.proc.stdout.readline()
+        if not line:
+            raise RuntimeError("the game ended: " + self.errors())
+        return line.rstrip("\n")
 
     def errors(self):
         self.log.seek(0)
@@ -109,10 +107,7 @@ class Game:
 
     def state(self):
         self.send("state")
-        while True:
-            line = self.read_line()
-            if line.startswith("{"):
-                return json.loads(line)
+        return json.loads(self.read_line())
 
     def get(self, path, prop):
         self.send("get %s %s" % (path, prop))
