@@ -66,8 +66,9 @@ class LoopbackServer:
         self.httpd.server_close()
 
 
-def stage4_save(folder, gold=5000, extra=None):
-    """A player who has escaped once (progress stage 4), as the save store keeps one."""
+def stage4_save(folder, gold=5000, extra=None, upgrades=None):
+    """A player who has escaped once (progress stage 4), as the save store keeps one, with the
+    upgrade levels given (type name to level)."""
     marks = [False] * 43
     for n in (29, 41, 42):
         marks[n] = True
@@ -75,6 +76,9 @@ def stage4_save(folder, gold=5000, extra=None):
     data.update(extra or {})
     with open(os.path.join(folder, "test.tessamire.GameData10.store"), "w") as f:
         json.dump({"data": data}, f)
+    if upgrades:
+        with open(os.path.join(folder, "test.tessamire.UpgradeManager.store"), "w") as f:
+            json.dump({"data": dict(upgrades)}, f)
 
 
 class Game:
