@@ -68,6 +68,10 @@ void FeverRain::setPause(bool on) {
     run().pause = on;
 }
 
+void FeverRain::resetRun() {
+    run() = RainRun{};
+}
+
 double FeverRain::value() {
     return std::max(UpgradeManager::getTotalValue(UpgradeManager::TYPE_QUALITY1), MIN_VALUE);
 }

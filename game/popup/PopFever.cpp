@@ -108,6 +108,10 @@ const std::shared_ptr<rt::EventDispatcher>& PopFever::dispatch() {
     return run().dispatch;
 }
 
+void PopFever::resetRun() {
+    run() = FeverRun{};
+}
+
 PopFever::PopFever() {
     run().isFeverNow = true;
     auto& runtime = rt::Runtime::current();

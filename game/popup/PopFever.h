@@ -55,6 +55,8 @@ public:
     static bool isFeverNow();
     /// Sends EVENT_INIT at the tap that starts the rain and EVENT_COMPLETE when the window goes.
     static const std::shared_ptr<rt::EventDispatcher>& dispatch();
+    /// Forgets the run's fever state (a fresh start in the same process).
+    static void resetRun();
 
     PopFever();
     ~PopFever() override;

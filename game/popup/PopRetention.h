@@ -30,6 +30,8 @@ public:
     static void check();
     static std::shared_ptr<PopRetention> pop() { return pop_.lock(); }
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
+    /// Forgets the run's listeners (a fresh start in the same process).
+    static void resetRun() { dispatcher()->removeAllEventListeners(); }
 
     /// The gems not yet paid: 10, then 0 once claimed.
     double reward() const { return reward_; }

@@ -35,6 +35,8 @@ public:
     static std::shared_ptr<PopPurchase> getInstance();
     /// Puts the shop on top of the main stage.
     static std::shared_ptr<PopPurchase> create();
+    /// Drops the run's shop (a fresh start in the same process).
+    static void resetInstance() { instance_.reset(); }
 
     PopPurchase();
     ~PopPurchase() override;
