@@ -1,30 +1,27 @@
 #include "CommandLine.h"
 #include "ScriptRunner.h"
-
 #include "game/debug/StateReport.h"
 #include "game/framework/GameHost.h"
 #include "game/utils/GameAssets.h"
 #include "game/utils/InAppUtil.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/FramePhase.h"
-#include "runtime/InputRouter.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Settings.h"
-#include "runtime/services/BillingProduct.h"
 #include "runtime/Stage.h"
 #include "runtime/net/HttpClient.h"
+#include "runtime/services/BillingProduct.h"
 #include "runtime/services/DesktopAdNetwork.h"
 #include "runtime/services/DesktopAppExit.h"
 #include "runtime/services/DesktopBilling.h"
 #include "runtime/services/ServiceRegistry.h"
 #include "runtime/services/StandInOverlay.h"
-#include "runtime/window/SdlEventPump.h"
 #include "runtime/window/SdlFrontEnd.h"
 
 #include <fstream>
-#include <sstream>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -75,17 +72,18 @@ int runHeadless(const CommandLine& cl, game::GameHost& host) {
     auto& runtime = rt::Runtime::current();
     // The virtual clock would outrun a real server: each frame waits for the answers on their
     // way, so a request made in one frame is answered in the next.
+    rt::FrameHookHandle networkWait;
     if (cl.network) {
-        runtime.frameLoop().addHook(rt::FramePhase::AfterFrame,
-                                    [&runtime] { runtime.http().waitForArrivals(NETWORK_WAIT); });
+        networkWait = runtime.frameLoop().hook(rt::FramePhase::AfterFrame,
+                                               [&runtime] { runtime.http().waitForArrivals(NETWORK_WAIT); });
     }
     // The stand-ins' cards go on the stage, where the script taps them as a player would.
     std::shared_ptr<rt::StandInOverlay> overlay;
     if (cl.standIns) {
         auto& services = runtime.services();
-        overlay = rt::StandInOverlay::attach(host.stage(),
-                                             std::dynamic_pointer_cast<rt::DesktopAdNetwork>(services.ads()),
-                                             std::dynamic_pointer_cast<rt::DesktopBilling>(services.billing()));
+        overlay = rt::StandInOverlay::attach(
+            host.stage(), std::dynamic_pointer_cast<rt::DesktopAdNetwork>(services.ads()),
+            std::dynamic_pointer_cast<rt::DesktopBilling>(services.billing()));
     }
     ScriptRunner runner(host, std::cout, std::cerr);
     if (cl.script.empty()) {
@@ -105,25 +103,11 @@ int runHeadless(const CommandLine& cl, game::GameHost& host) {
 /// The window run: the real clock, drawing to the screen, the mouse and keyboard.
 int runWindow(game::GameHost& host) {
     auto& runtime = rt::Runtime::current();
-    rt::window::SdlFrontEnd front(*host.stage(), runtime.frameLoop(), host.renderer(),
-                          {.title = "Quillfen", .designWidth = DESIGN_WIDTH, .designHeight = DESIGN_HEIGHT});
+    rt::window::SdlFrontEnd front(
+        host.input(), runtime.frameLoop(), host.renderer(),
+        {.title = "Quillfen", .designWidth = DESIGN_WIDTH, .designHeight = DESIGN_HEIGHT});
     if (!front.open())
         return 1;
-    auto& input = host.input();
-    front.events().setPointerFallthrough([&input](rt::window::SdlEventPump::PointerPhase phase, std::int64_t pointer, double x,
-                                                  double y) {
-        switch (phase) {
-        case rt::window::SdlEventPump::PointerPhase::Down:
-            input.layerPointerDown(pointer, x, y);
-            break;
-        case rt::window::SdlEventPump::PointerPhase::Move:
-            input.layerPointerMove(pointer, x, y);
-            break;
-        case rt::window::SdlEventPump::PointerPhase::Up:
-            input.layerPointerUp(pointer, x, y);
-            break;
-        }
-    });
     auto& services = runtime.services();
     const auto overlay = rt::StandInOverlay::attach(
         host.stage(), std::dynamic_pointer_cast<rt::DesktopAdNetwork>(services.ads()),

@@ -13,26 +13,25 @@
 namespace game {
 
 ADGoldManager& ADGoldManager::current() {
-    static ADGoldManager manager;
-    return manager;
+    return Framework::current().slot<ADGoldManager>();
 }
 
 double ADGoldManager::needTime() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return 0;
     const double runNow = static_cast<double>(rt::Runtime::current().clock().runTime().count());
-    const auto check = current().getNeedTime(Framework::data->memoryLoad(), runNow, TimeSync::isEnable(),
-                                             TimeSync::getTime());
+    const auto check = current().getNeedTime(Framework::current().data->memoryLoad(), runNow,
+                                             TimeSync::isEnable(), TimeSync::getTime());
     if (check.save)
-        Framework::data->memorySave();
+        Framework::current().data->memorySave();
     return check.leftMs;
 }
 
 void ADGoldManager::saveTime() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    Framework::data->memoryLoad().time_ad_gold = TimeSync::getTime();
-    Framework::data->memorySave();
+    Framework::current().data->memoryLoad().time_ad_gold = TimeSync::getTime();
+    Framework::current().data->memorySave();
 }
 
 double ADGoldManager::todayKey() {

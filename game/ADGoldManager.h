@@ -28,8 +28,6 @@ public:
 
     /// The run's manager.
     static ADGoldManager& current();
-    /// Forgets the run's checkpoint (a fresh start in the same process).
-    static void resetRun() { current() = ADGoldManager{}; }
     /// The time left now, on the run's record, clocks and server clock; writes the record when
     /// the rules changed it.
     static double needTime();

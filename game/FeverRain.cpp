@@ -26,8 +26,7 @@ struct RainRun {
 };
 
 RainRun& run() {
-    static RainRun state;
-    return state;
+    return Framework::current().slot<RainRun>();
 }
 
 constexpr double DESIGN_WIDTH = 640;
@@ -46,8 +45,8 @@ std::shared_ptr<FeverRain> FeverRain::create() {
     auto lemon = std::dynamic_pointer_cast<FeverRain>(LinkageManager::getDisplayObject(LINKAGE));
     if (!lemon)
         return nullptr;
-    if (Framework::sound)
-        Framework::sound->key();
+    if (Framework::current().sound)
+        Framework::current().sound->key();
     rt::Runtime::current().scheduler().delay(SHOW_DELAY, [lemon] {
         auto gpu = GpuMain::getInst();
         if (gpu && gpu->nativeStage)
@@ -68,10 +67,6 @@ void FeverRain::setPause(bool on) {
     run().pause = on;
 }
 
-void FeverRain::resetRun() {
-    run() = RainRun{};
-}
-
 double FeverRain::value() {
     return std::max(UpgradeManager::getTotalValue(UpgradeManager::TYPE_QUALITY1), MIN_VALUE);
 }
@@ -79,7 +74,8 @@ double FeverRain::value() {
 void FeverRain::onAddedToStage(rt::Event&) {
     auto& random = rt::Runtime::current().random();
     const double width = this->width();
-    const double stageWidth = StageData::stageWidth > 0 ? StageData::stageWidth : DESIGN_WIDTH;
+    const double stageWidth =
+        StageData::current().stageWidth > 0 ? StageData::current().stageWidth : DESIGN_WIDTH;
     setX(random.next() * (stageWidth - width) + width * 0.5);
     setY(START_Y);
     setScaleX(random.below(2) == 0 ? -1 : 1);
@@ -96,7 +92,8 @@ void FeverRain::fall() {
     setY(y() + dy_);
     // The overlay has the main stage's scale, so the lemon's y is in design units: compared
     // with the design height, a lemon leaves at the bottom on every screen size.
-    const double stageHeight = StageData::stageHeight > 0 ? StageData::stageHeight : DESIGN_HEIGHT;
+    const double stageHeight =
+        StageData::current().stageHeight > 0 ? StageData::current().stageHeight : DESIGN_HEIGHT;
     if (y() > stageHeight + BELOW_STAGE) {
         if (auto* p = parent())
             p->removeChild(this);
@@ -123,8 +120,8 @@ void FeverRain::collect() {
     }
     if (auto gold = GoldManager::getInstance())
         gold->addGold(amount);
-    if (Framework::sound)
-        Framework::sound->chick();
+    if (Framework::current().sound)
+        Framework::current().sound->chick();
 }
 
 } // namespace game

@@ -36,8 +36,6 @@ public:
     /// While true every falling lemon stands still (the fever tutorial).
     static bool pause();
     static void setPause(bool on);
-    /// Forgets the run's count and pause (a fresh start in the same process).
-    static void resetRun();
 
     FeverRain();
 

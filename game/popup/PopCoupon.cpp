@@ -9,6 +9,7 @@
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
 #include "runtime/Settings.h"
 #include "runtime/TextField.h"
 
@@ -19,14 +20,14 @@
 namespace game {
 
 std::shared_ptr<PopCoupon> PopCoupon::create() {
-    if (!Framework::root)
+    if (!Framework::current().root)
         return nullptr;
     auto window = std::dynamic_pointer_cast<PopCoupon>(LinkageManager::getDisplayObject(LINKAGE));
     if (!window)
         return nullptr;
     // Named by its asset, so that scripts and tools find it.
     window->setName(LINKAGE);
-    Framework::root->addChild(window);
+    Framework::current().root->addChild(window);
     return window;
 }
 
@@ -40,8 +41,6 @@ PopCoupon::PopCoupon()
 
 PopCoupon::~PopCoupon() {
     manager_->remove();
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(hide_);
 }
 
 void PopCoupon::symbolReady() {
@@ -96,15 +95,15 @@ void PopCoupon::onComplete() {
         fx->setScaleX(2);
         fx->setScaleY(2);
     }
-    if (Framework::sound)
-        Framework::sound->cashreg();
+    if (Framework::current().sound)
+        Framework::current().sound->cashreg();
 }
 
 void PopCoupon::onRefused(int frame) {
     setBusy(false);
     showMessage(frame);
-    if (Framework::sound)
-        Framework::sound->cannot();
+    if (Framework::current().sound)
+        Framework::current().sound->cannot();
 }
 
 void PopCoupon::showMessage(int frame) {
@@ -115,12 +114,8 @@ void PopCoupon::showMessage(int frame) {
     msg->setVisible(true);
     // Each message stays its full time: a new one restarts the wait instead of being cut short
     // by the earlier one's.
-    auto& runtime = rt::Runtime::current();
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(hide_);
-    scheduler_ = runtime.schedulerPtr();
     std::weak_ptr<rt::DisplayObject> weak = msg;
-    hide_ = runtime.scheduler().delay(MSG_TIME, [weak] {
+    hide_ = rt::Runtime::current().scheduler().schedule(MSG_TIME, [weak] {
         if (auto shown = weak.lock())
             shown->setVisible(false);
     });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popup/Popup.h"
-#include "runtime/Scheduler.h"
+#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <memory>
@@ -48,8 +48,7 @@ private:
     void onRemoved(rt::Event& event);
 
     std::shared_ptr<CouponManager> manager_;
-    rt::TimerHandle hide_ = 0;
-    std::weak_ptr<rt::Scheduler> scheduler_;
+    rt::ScheduledCall hide_;
 };
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "game/framework/GameSound.h"
 #include "game/framework/SceneName.h"
 #include "game/gpu/GpuMain.h"
+#include "game/gpu/PetGpu.h"
 #include "game/mobile/LocalNotificationManager.h"
 #include "game/mobile/RateManager.h"
 #include "game/transitions/FlashingBtn.h"
@@ -21,6 +22,7 @@
 #include "runtime/MouseEvent.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
 #include "runtime/Timer.h"
 
 #include <chrono>
@@ -37,8 +39,7 @@ struct FeverRun {
 };
 
 FeverRun& run() {
-    static FeverRun state;
-    return state;
+    return Framework::current().slot<FeverRun>();
 }
 
 int serverDay() {
@@ -49,12 +50,12 @@ int serverDay() {
 } // namespace
 
 std::shared_ptr<PopFever> PopFever::create() {
-    if (!Framework::data || !Framework::root || getNeedTime() > 0)
+    if (!Framework::current().data || !Framework::current().root || getNeedTime() > 0)
         return nullptr;
-    SaveRecord& record = Framework::data->memoryLoad();
+    SaveRecord& record = Framework::current().data->memoryLoad();
     if (!record.time_fever || *record.time_fever == 0) {
         record.time_fever = TimeSync::getTime();
-        Framework::data->memorySave();
+        Framework::current().data->memorySave();
     }
     auto& state = run();
     if (auto open = state.pop.lock())
@@ -65,34 +66,34 @@ std::shared_ptr<PopFever> PopFever::create() {
     state.pop = window;
     // Named by its asset, so that scripts and tools find it.
     window->setName(LINKAGE);
-    Framework::root->addChild(window);
-    if (Framework::data->isEnable(MarkFlag::FIRST_FEVER)) {
+    Framework::current().root->addChild(window);
+    if (Framework::current().data->isEnable(MarkFlag::FIRST_FEVER)) {
         FirebaseManager::logEvent("firstFever");
-        Framework::data->saveEnable(MarkFlag::FIRST_FEVER);
+        Framework::current().data->saveEnable(MarkFlag::FIRST_FEVER);
     }
     return window;
 }
 
 double PopFever::getNeedTime() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return 0;
-    SaveRecord& record = Framework::data->memoryLoad();
+    SaveRecord& record = Framework::current().data->memoryLoad();
     const auto check = run().cooldown.check(record, TimeSync::getTime(), TimeSync::isEnable(), serverDay());
     if (check.save)
-        Framework::data->memorySave();
+        Framework::current().data->memorySave();
     if (check.event)
         FirebaseManager::logEvent(check.event);
     return check.needMs;
 }
 
 double PopFever::getTodayTime() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return FeverCooldown::cooldownMs(FeverCooldown::COUNT_WITHOUT_SERVER);
     bool save = false;
-    const double count =
-        FeverCooldown::todayCount(Framework::data->memoryLoad(), TimeSync::isEnable(), serverDay(), save);
+    const double count = FeverCooldown::todayCount(Framework::current().data->memoryLoad(),
+                                                   TimeSync::isEnable(), serverDay(), save);
     if (save)
-        Framework::data->memorySave();
+        Framework::current().data->memorySave();
     return FeverCooldown::cooldownMs(count);
 }
 
@@ -108,14 +109,10 @@ const std::shared_ptr<rt::EventDispatcher>& PopFever::dispatch() {
     return run().dispatch;
 }
 
-void PopFever::resetRun() {
-    run() = FeverRun{};
-}
-
 PopFever::PopFever() {
     run().isFeverNow = true;
-    auto& runtime = rt::Runtime::current();
-    scheduler_ = runtime.schedulerPtr();
+    // The pet stands still while lemons fall.
+    PetGpu::isFeverNow() = &PopFever::isFeverNow;
     timer_ = std::make_shared<rt::Timer>(SPAWN_PERIOD);
     timer_->listen(rt::Timer::TIMER, this, &PopFever::onSpawn);
     timer_->start();
@@ -126,12 +123,6 @@ PopFever::PopFever() {
 }
 
 PopFever::~PopFever() {
-    for (auto& [target, id] : lemonListeners_) {
-        if (auto lemon = target.lock())
-            lemon->removeEventListener(id);
-    }
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(tutorialEnd_);
     if (timer_)
         timer_->stop();
 }
@@ -148,17 +139,17 @@ void PopFever::onRain() {
 }
 
 void PopFever::onClick(rt::Event&) {
-    if (currentLabel() != LABEL_WAIT || !Framework::data)
+    if (currentLabel() != LABEL_WAIT || !Framework::current().data)
         return;
     play();
-    if (auto& sound = Framework::sound) {
+    if (auto& sound = Framework::current().sound) {
         sound->endingStop();
         sound->bgmStop();
         sound->fever_bgm();
     }
-    SaveRecord& record = Framework::data->memoryLoad();
+    SaveRecord& record = Framework::current().data->memoryLoad();
     FeverCooldown::start(record, TimeSync::getTime(), TimeSync::isEnable(), serverDay());
-    Framework::data->memorySave();
+    Framework::current().data->memorySave();
     if (record.option_notifi)
         LocalNotificationManager::alwaysFever();
     FirebaseManager::logEvent("fever");
@@ -167,9 +158,9 @@ void PopFever::onClick(rt::Event&) {
 }
 
 void PopFever::onSpawn(rt::Event&) {
-    if (!rain_ || created_ >= COUNT_TOTAL || !Framework::data)
+    if (!rain_ || created_ >= COUNT_TOTAL || !Framework::current().data)
         return;
-    if (Framework::data->isEnable(MarkFlag::FEVER_TUTORIAL)) {
+    if (Framework::current().data->isEnable(MarkFlag::FEVER_TUTORIAL)) {
         if (created_ == 0)
             spawn(true);
         return;
@@ -186,21 +177,18 @@ void PopFever::spawn(bool tutorial) {
         return;
     }
     std::weak_ptr<PopFever> weak = std::static_pointer_cast<PopFever>(shared_from_this());
-    const auto id = lemon->addEventListener(rt::Event::REMOVED_FROM_STAGE, [weak](rt::Event&) {
+    lemonListeners_.push_back(lemon->subscribe(rt::Event::REMOVED_FROM_STAGE, [weak](rt::Event&) {
         if (auto window = weak.lock())
             window->lemonLeft();
-    });
-    lemonListeners_.emplace_back(lemon, id);
+    }));
     if (tutorial) {
         watched_ = lemon;
         tutorialRunning_ = true;
-        lemonListeners_.emplace_back(lemon,
-                                     lemon->listen(rt::Event::ENTER_FRAME, this, &PopFever::onWatchFrame));
-        lemonListeners_.emplace_back(lemon,
-                                     lemon->addEventListener(rt::MouseEvent::MOUSE_DOWN, [weak](rt::Event&) {
-                                         if (auto window = weak.lock())
-                                             window->endTutorial();
-                                     }));
+        lemonListeners_.push_back(lemon->subscribe(rt::Event::ENTER_FRAME, this, &PopFever::onWatchFrame));
+        lemonListeners_.push_back(lemon->subscribe(rt::MouseEvent::MOUSE_DOWN, [weak](rt::Event&) {
+            if (auto window = weak.lock())
+                window->endTutorial();
+        }));
     }
 }
 
@@ -220,11 +208,7 @@ void PopFever::onWatchFrame(rt::Event&) {
         if (auto* overlay = lemon->parent())
             overlay->addChild(hand_);
     }
-    std::weak_ptr<PopFever> weak = std::static_pointer_cast<PopFever>(shared_from_this());
-    tutorialEnd_ = rt::Runtime::current().scheduler().delay(TUTORIAL_TIME, [weak] {
-        if (auto window = weak.lock())
-            window->endTutorial();
-    });
+    tutorialEnd_ = rt::Runtime::current().scheduler().schedule(TUTORIAL_TIME, [this] { endTutorial(); });
 }
 
 void PopFever::endTutorial() {
@@ -232,11 +216,9 @@ void PopFever::endTutorial() {
         return;
     tutorialRunning_ = false;
     watched_.reset();
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(tutorialEnd_);
-    tutorialEnd_ = 0;
-    if (Framework::data)
-        Framework::data->saveEnable(MarkFlag::FEVER_TUTORIAL);
+    tutorialEnd_.cancel();
+    if (Framework::current().data)
+        Framework::current().data->saveEnable(MarkFlag::FEVER_TUTORIAL);
     FeverRain::setPause(false);
     if (!closed_)
         timer_->start();
@@ -267,9 +249,9 @@ void PopFever::onRemovedFromStage(rt::Event& event) {
     timer_->stop();
     if (tutorialRunning_)
         endTutorial();
-    if (auto& sound = Framework::sound) {
+    if (auto& sound = Framework::current().sound) {
         sound->feverStop();
-        if (Framework::scene && Framework::scene->scene == SceneName::GAME)
+        if (Framework::current().scene && Framework::current().scene->scene == SceneName::GAME)
             sound->bgm();
         else
             sound->ending_bgm();

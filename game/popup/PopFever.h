@@ -1,8 +1,9 @@
 #pragma once
 
 #include "runtime/EventDispatcher.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
-#include "runtime/Scheduler.h"
+#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <cstddef>
@@ -55,8 +56,6 @@ public:
     static bool isFeverNow();
     /// Sends EVENT_INIT at the tap that starts the rain and EVENT_COMPLETE when the window goes.
     static const std::shared_ptr<rt::EventDispatcher>& dispatch();
-    /// Forgets the run's fever state (a fresh start in the same process).
-    static void resetRun();
 
     PopFever();
     ~PopFever() override;
@@ -90,9 +89,8 @@ private:
     std::weak_ptr<FeverRain> watched_;
     std::shared_ptr<rt::DisplayObject> hand_;
     bool tutorialRunning_ = false;
-    rt::TimerHandle tutorialEnd_ = 0;
-    std::weak_ptr<rt::Scheduler> scheduler_;
-    std::vector<std::pair<std::weak_ptr<rt::EventDispatcher>, rt::ListenerId>> lemonListeners_;
+    rt::ScheduledCall tutorialEnd_;
+    std::vector<rt::ListenerHandle> lemonListeners_;
 };
 
 } // namespace game

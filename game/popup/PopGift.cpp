@@ -13,30 +13,29 @@
 
 namespace game {
 
+std::weak_ptr<PopGift>& PopGift::open() {
+    return Framework::current().slot<Open>().window;
+}
+
 std::shared_ptr<PopGift> PopGift::create() {
-    if (auto open = pop_.lock())
-        return open;
-    if (!Framework::root)
+    if (auto shown = open().lock())
+        return shown;
+    if (!Framework::current().root)
         return nullptr;
     auto window = std::dynamic_pointer_cast<PopGift>(LinkageManager::getDisplayObject(LINKAGE));
     if (!window)
         return nullptr;
-    pop_ = window;
+    open() = window;
     // Named by its asset, so that scripts and tools find it.
     window->setName(LINKAGE);
-    Framework::root->addChild(window);
+    Framework::current().root->addChild(window);
     FirebaseManager::logEvent("popShere");
     return window;
 }
 
-PopGift::~PopGift() {
-    if (shared_ != 0)
-        ShareManager::dispatcher()->removeEventListener(shared_);
-}
-
 void PopGift::symbolReady() {
     std::weak_ptr<PopGift> weak = std::static_pointer_cast<PopGift>(shared_from_this());
-    shared_ = ShareManager::dispatcher()->addEventListener(rt::Event::COMPLETE, [weak](rt::Event& e) {
+    shared_ = ShareManager::dispatcher()->subscribe(rt::Event::COMPLETE, [weak](rt::Event& e) {
         if (auto self = weak.lock())
             self->onShared(e);
     });
@@ -74,15 +73,12 @@ void PopGift::onShared(rt::Event&) {
 void PopGift::onRemoved(rt::Event& event) {
     if (event.target() != this)
         return;
-    if (shared_ != 0) {
-        ShareManager::dispatcher()->removeEventListener(shared_);
-        shared_ = 0;
-    }
-    if (pop_.lock().get() == this)
-        pop_.reset();
+    shared_.reset();
+    if (open().lock().get() == this)
+        open().reset();
     // The first fever needs no share.
-    if (Framework::data) {
-        const auto& stamp = Framework::data->memoryLoad().time_fever;
+    if (Framework::current().data) {
+        const auto& stamp = Framework::current().data->memoryLoad().time_fever;
         if (!stamp || *stamp == 0)
             PopFever::create();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popup/Popup.h"
-#include "runtime/EventDispatcher.h"
+#include "runtime/ListenerHandle.h"
 
 #include <chrono>
 #include <memory>
@@ -21,11 +21,9 @@ public:
 
     /// Opens the window unless one is open; answers the open window either way.
     static std::shared_ptr<PopGift> create();
-    static std::shared_ptr<PopGift> pop() { return pop_.lock(); }
+    static std::shared_ptr<PopGift> pop() { return open().lock(); }
     /// A gift under way when the app was left would reopen here; nothing leaves one pending.
     static void checkResumed() {}
-
-    ~PopGift() override;
 
 protected:
     void symbolReady() override;
@@ -34,8 +32,12 @@ private:
     void onShared(rt::Event& event);
     void onRemoved(rt::Event& event);
 
-    static inline std::weak_ptr<PopGift> pop_;
-    rt::ListenerId shared_ = 0;
+    struct Open {
+        std::weak_ptr<PopGift> window;
+    };
+    /// The run's open gift window.
+    static std::weak_ptr<PopGift>& open();
+    rt::ListenerHandle shared_;
 };
 
 } // namespace game

@@ -21,9 +21,12 @@
 
 namespace game {
 
+PopRetention::Run& PopRetention::run() {
+    return Framework::current().slot<Run>();
+}
+
 const std::shared_ptr<rt::EventDispatcher>& PopRetention::dispatcher() {
-    static const auto instance = std::make_shared<rt::EventDispatcher>();
-    return instance;
+    return run().dispatcher;
 }
 
 int PopRetention::serverDay() {
@@ -36,20 +39,20 @@ void PopRetention::checkResumed() {
 }
 
 void PopRetention::check() {
-    if (!Framework::isSystemEnable() || !Framework::data || !Framework::root)
+    if (!Framework::current().isSystemEnable() || !Framework::current().data || !Framework::current().root)
         return;
-    const SaveRecord& record = Framework::data->memoryLoad();
+    const SaveRecord& record = Framework::current().data->memoryLoad();
     if (record.time_retention_date && *record.time_retention_date == serverDay())
         return;
-    if (!pop_.expired())
+    if (!run().window.expired())
         return;
     auto window = std::dynamic_pointer_cast<PopRetention>(LinkageManager::getDisplayObject(LINKAGE));
     if (!window)
         return;
-    pop_ = window;
+    run().window = window;
     // Named by its asset, so that scripts and tools find it.
     window->setName(LINKAGE);
-    Framework::root->addChild(window);
+    Framework::current().root->addChild(window);
     FirebaseManager::logEvent("game-PopRetention");
 }
 
@@ -57,7 +60,8 @@ void PopRetention::symbolReady() {
     if (auto gem = std::dynamic_pointer_cast<rt::TextField>(getChildByName(TF_GEM)))
         gem->setText("10");
     if (auto day = std::dynamic_pointer_cast<rt::TextField>(getChildByName(TF_DAY))) {
-        const double claimed = Framework::data ? Framework::data->memoryLoad().time_retention_count : 0;
+        const double claimed =
+            Framework::current().data ? Framework::current().data->memoryLoad().time_retention_count : 0;
         day->setText(std::to_string(static_cast<std::int64_t>(claimed) + 1) + " Day");
     }
     std::weak_ptr<PopRetention> weak = std::static_pointer_cast<PopRetention>(shared_from_this());
@@ -71,23 +75,23 @@ void PopRetention::symbolReady() {
 }
 
 void PopRetention::onDone() {
-    if (reward_ == 0 || !Framework::data)
+    if (reward_ == 0 || !Framework::current().data)
         return;
     for (const char* name : {BTN_DONE, TF_GEM, ICON_GEM}) {
         if (auto part = getChildByName(name))
             part->setVisible(false);
     }
-    SaveRecord& record = Framework::data->memoryLoad();
+    SaveRecord& record = Framework::current().data->memoryLoad();
     const int day = serverDay();
     // Only a claim that pays shows the gems: a second window of the same day pays nothing.
     if (!record.time_retention_date || *record.time_retention_date != day) {
         record.time_retention_date = day;
         record.time_retention_count += 1;
-        Framework::data->memorySave();
+        Framework::current().data->memorySave();
         if (auto gold = GoldManager::getInstance())
             gold->addGem(static_cast<std::int64_t>(REWARD));
-        if (Framework::sound)
-            Framework::sound->cashreg();
+        if (Framework::current().sound)
+            Framework::current().sound->cashreg();
         if (auto fx = FXGem::create()) {
             fx->setValue(REWARD);
             fx->setScaleX(2);
@@ -106,8 +110,8 @@ void PopRetention::onRemoved(rt::Event& event) {
     if (event.target() != this)
         return;
     FirebaseManager::logEvent("game-PopRetention-close");
-    if (pop_.lock().get() == this)
-        pop_.reset();
+    if (run().window.lock().get() == this)
+        run().window.reset();
     rt::Event close(EVENT_CLOSE);
     dispatcher()->dispatchEvent(close);
 }

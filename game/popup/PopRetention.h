@@ -28,10 +28,8 @@ public:
     static void checkResumed();
     /// The day's check itself.
     static void check();
-    static std::shared_ptr<PopRetention> pop() { return pop_.lock(); }
+    static std::shared_ptr<PopRetention> pop() { return run().window.lock(); }
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
-    /// Forgets the run's listeners (a fresh start in the same process).
-    static void resetRun() { dispatcher()->removeAllEventListeners(); }
 
     /// The gems not yet paid: 10, then 0 once claimed.
     double reward() const { return reward_; }
@@ -44,7 +42,12 @@ private:
     void onRemoved(rt::Event& event);
     static int serverDay();
 
-    static inline std::weak_ptr<PopRetention> pop_;
+    struct Run {
+        std::weak_ptr<PopRetention> window;
+        std::shared_ptr<rt::EventDispatcher> dispatcher = std::make_shared<rt::EventDispatcher>();
+    };
+    /// The run's open daily gift and its announcer.
+    static Run& run();
     double reward_ = REWARD;
 };
 

@@ -21,14 +21,14 @@
 namespace game {
 
 std::shared_ptr<PopReward> PopReward::create() {
-    if (!Framework::root)
+    if (!Framework::current().root)
         return nullptr;
     auto window = std::dynamic_pointer_cast<PopReward>(LinkageManager::getDisplayObject(LINKAGE));
     if (!window)
         return nullptr;
     // Named by its asset, so that scripts and tools find it.
     window->setName(LINKAGE);
-    Framework::root->addChild(window);
+    Framework::current().root->addChild(window);
     return window;
 }
 
@@ -85,13 +85,13 @@ void PopReward::show(int face) {
 }
 
 void PopReward::onDone() {
-    if (face_ != 0 || !Framework::data)
+    if (face_ != 0 || !Framework::current().data)
         return;
     FirebaseManager::logEvent("PopReward-ok");
     if (auto done = getChildByName(BTN_DONE))
         done->setVisible(false);
-    if (Framework::data->isEnable(MarkFlag::FIRST_DICE)) {
-        Framework::data->saveEnable(MarkFlag::FIRST_DICE);
+    if (Framework::current().data->isEnable(MarkFlag::FIRST_DICE)) {
+        Framework::current().data->saveEnable(MarkFlag::FIRST_DICE);
         face_ = 6;
     } else {
         face_ = FACES[rt::Runtime::current().random().below(FACES.size())];
@@ -104,8 +104,8 @@ void PopReward::onDone() {
     scheduler.delay(PAY_DELAY, [amount] {
         if (auto gold = GoldManager::getInstance())
             gold->addGold(amount);
-        if (Framework::sound)
-            Framework::sound->cashreg();
+        if (Framework::current().sound)
+            Framework::current().sound->cashreg();
         if (auto fx = FXGold::create(FXGold::CENTRE_X + 40, FXGold::CENTRE_Y)) {
             fx->setValue(amount);
             fx->setScaleX(2);

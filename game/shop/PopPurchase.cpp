@@ -22,6 +22,7 @@
 #include "runtime/Easing.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "runtime/Tween.h"
@@ -58,19 +59,23 @@ std::array<std::string, 5> packProducts() {
 
 } // namespace
 
+std::shared_ptr<PopPurchase>& PopPurchase::instance() {
+    return Framework::current().slot<Instance>().window;
+}
+
 std::shared_ptr<PopPurchase> PopPurchase::getInstance() {
-    if (!instance_)
-        instance_ = std::dynamic_pointer_cast<PopPurchase>(LinkageManager::getDisplayObject(LINKAGE));
-    return instance_;
+    if (!instance())
+        instance() = std::dynamic_pointer_cast<PopPurchase>(LinkageManager::getDisplayObject(LINKAGE));
+    return instance();
 }
 
 std::shared_ptr<PopPurchase> PopPurchase::create() {
     auto window = getInstance();
-    if (!window || !Framework::root)
+    if (!window || !Framework::current().root)
         return nullptr;
     // Named by its asset, so that scripts and tools find it.
     window->setName(LINKAGE);
-    Framework::root->addChild(window);
+    Framework::current().root->addChild(window);
     FirebaseManager::logEvent("game-purchase");
     return window;
 }
@@ -79,11 +84,6 @@ PopPurchase::PopPurchase() {
     listen(rt::Event::ADDED_TO_STAGE, this, &PopPurchase::onAdded);
     listen(rt::Event::REMOVED_FROM_STAGE, this, &PopPurchase::onRemoved);
     listen(rt::Event::ENTER_FRAME, this, &PopPurchase::onFrame);
-}
-
-PopPurchase::~PopPurchase() {
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(packRest_);
 }
 
 void PopPurchase::symbolReady() {
@@ -154,8 +154,8 @@ void PopPurchase::setUp() {
 
     if (auto rect = getChildByName(MC_RECT); rect && stage()) {
         const rt::Rectangle bounds = rect->getBounds(stage());
-        const double sx = StageData::scaleX != 0 ? StageData::scaleX : 1;
-        const double sy = StageData::scaleY != 0 ? StageData::scaleY : 1;
+        const double sx = StageData::current().scaleX != 0 ? StageData::current().scaleX : 1;
+        const double sy = StageData::current().scaleY != 0 ? StageData::current().scaleY : 1;
         auto scroll = AppleScroll::create(
             list, rt::Rectangle(bounds.x / sx, bounds.y / sy, bounds.width / sx, bounds.height / sy));
         if (scroll) {
@@ -167,13 +167,13 @@ void PopPurchase::setUp() {
 
     outside_.clear();
     if (const auto& gold = GoldManager::getInstance()) {
-        outside_.add(gold, GoldManager::CHANGE_GEM, [this](rt::Event&) { refreshGem(); });
-        outside_.add(gold, GoldManager::CHANGE_GOLD, [this](rt::Event&) { refreshGem(); });
+        outside_.push_back(gold->subscribe(GoldManager::CHANGE_GEM, [this](rt::Event&) { refreshGem(); }));
+        outside_.push_back(gold->subscribe(GoldManager::CHANGE_GOLD, [this](rt::Event&) { refreshGem(); }));
     }
     refreshBlast();
     refreshGem();
-    if (Framework::sound)
-        Framework::sound->snare();
+    if (Framework::current().sound)
+        Framework::current().sound->snare();
     if (auto gold = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(getChildByName(VIEW_GOLD))) {
         if (auto plus = gold->getChildByName("btn_purchase"))
             plus->setVisible(false);
@@ -207,7 +207,7 @@ void PopPurchase::refreshGem() {
 }
 
 void PopPurchase::onFrame(rt::Event&) {
-    if (stage() && Framework::isSystemEnable())
+    if (stage() && Framework::current().isSystemEnable())
         refreshBlast();
 }
 
@@ -237,8 +237,8 @@ bool PopPurchase::buyBoost(int n) {
         gold->addGold(shown);
         event = "shop-purchase_can_blast";
     }
-    if (Framework::sound)
-        Framework::sound->cashreg();
+    if (Framework::current().sound)
+        Framework::current().sound->cashreg();
     FirebaseManager::logEvent(event);
     if (auto fx = FXGold::create()) {
         fx->setValue(shown);
@@ -252,17 +252,7 @@ void PopPurchase::buyPack(int index) {
     if (const auto& store = InAppUtil::getInstance())
         store->purchase(packProducts()[static_cast<std::size_t>(index)]);
     setPacksTouchable(false);
-    auto& runtime = rt::Runtime::current();
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(packRest_);
-    scheduler_ = runtime.schedulerPtr();
-    std::weak_ptr<PopPurchase> weak = std::static_pointer_cast<PopPurchase>(shared_from_this());
-    packRest_ = runtime.scheduler().delay(PACK_REST, [weak] {
-        if (auto self = weak.lock()) {
-            self->packRest_ = 0;
-            self->setPacksTouchable(true);
-        }
-    });
+    packRest_ = rt::Runtime::current().scheduler().schedule(PACK_REST, [this] { setPacksTouchable(true); });
 }
 
 void PopPurchase::setPacksTouchable(bool on) {
@@ -284,16 +274,16 @@ void PopPurchase::notEnough() {
         if (auto view = gem.lock())
             Shock::create(view, "x", Normal::easing(), 10);
     });
-    if (Framework::sound)
-        Framework::sound->cannot();
+    if (Framework::current().sound)
+        Framework::current().sound->cannot();
     auto fx = LinkageManager::getDisplayObject(FX_NOT_ENOUGH);
     if (!fx)
         return;
     fx->setMouseEnabled(false);
     if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(fx.get()))
         container->setMouseChildren(false);
-    fx->setX(StageData::stageWidth * 0.5);
-    const double from = StageData::stageHeight * 0.5;
+    fx->setX(StageData::current().stageWidth * 0.5);
+    const double from = StageData::current().stageHeight * 0.5;
     addChild(fx);
     auto tween = rt::Tween::create(rt::TweenTarget::property(std::weak_ptr<rt::DisplayObject>(fx), "y"),
                                    &rt::Easing::quadIn, from, from - RISE, RISE_SECONDS);
@@ -312,8 +302,8 @@ void PopPurchase::onRemoved(rt::Event& event) {
         return;
     outside_.clear();
     tweens_.remove();
-    if (instance_.get() == this)
-        instance_.reset();
+    if (instance().get() == this)
+        instance().reset();
 }
 
 } // namespace game

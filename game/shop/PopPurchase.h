@@ -1,12 +1,13 @@
 #pragma once
 
-#include "game/event/ListenerSet.h"
 #include "game/popup/Popup.h"
 #include "game/utils/TweenManager.h"
-#include "runtime/Scheduler.h"
+#include "runtime/ListenerHandle.h"
+#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace game {
 
@@ -35,11 +36,8 @@ public:
     static std::shared_ptr<PopPurchase> getInstance();
     /// Puts the shop on top of the main stage.
     static std::shared_ptr<PopPurchase> create();
-    /// Drops the run's shop (a fresh start in the same process).
-    static void resetInstance() { instance_.reset(); }
 
     PopPurchase();
-    ~PopPurchase() override;
 
     /// The three boosts: 1 doubles the lemons, 2 adds the per-second total to the lasting
     /// bonus, 3 pays three hours of per-second income. False when the gems are too few.
@@ -60,11 +58,14 @@ private:
     void buyPack(int button);
     void setPacksTouchable(bool on);
 
-    static inline std::shared_ptr<PopPurchase> instance_;
+    /// The run's shop, from `getInstance` until it leaves the stage.
+    struct Instance {
+        std::shared_ptr<PopPurchase> window;
+    };
+    static std::shared_ptr<PopPurchase>& instance();
     TweenManager tweens_;
-    rt::TimerHandle packRest_ = 0;
-    std::weak_ptr<rt::Scheduler> scheduler_;
-    ListenerSet outside_;
+    rt::ScheduledCall packRest_;
+    std::vector<rt::ListenerHandle> outside_;
 };
 
 } // namespace game

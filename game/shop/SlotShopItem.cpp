@@ -102,8 +102,8 @@ void SlotShopItem::buy() {
         return;
     pressed_.reset();
     if (UpgradeManager::superUpgrade(static_cast<std::uint32_t>(type_))) {
-        if (Framework::sound)
-            Framework::sound->cashreg();
+        if (Framework::current().sound)
+            Framework::current().sound->cashreg();
         show();
         effect();
         rt::Event complete(rt::Event::COMPLETE);
@@ -122,8 +122,8 @@ void SlotShopItem::effect() {
     if (!window || !fx)
         return;
     fx->setMouseEnabled(false);
-    fx->setX(StageData::stageWidth * 0.5);
-    const double from = StageData::stageHeight * 0.5;
+    fx->setX(StageData::current().stageWidth * 0.5);
+    const double from = StageData::current().stageHeight * 0.5;
     window->addChild(fx);
     auto tween = rt::Tween::create(rt::TweenTarget::property(std::weak_ptr<rt::DisplayObject>(fx), "y"),
                                    &rt::Easing::quadIn, from, from - RISE, RISE_SECONDS);

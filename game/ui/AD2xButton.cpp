@@ -23,9 +23,9 @@ AD2xButton::AD2xButton() {
 void AD2xButton::update() {
     // In this order: below stage 4 the boost manager is not started from here.
     const auto& ads = ADMobUtil::getInstance();
-    const bool shown = Framework::data && Framework::data->memoryLoad().isClear >= MIN_STAGE &&
-                       AD2xManager::getRemainingTime().count() <= 0 && ads && ads->isEnable() &&
-                       ads->isRewardedVideoReady();
+    const bool shown =
+        Framework::current().data && Framework::current().data->memoryLoad().isClear >= MIN_STAGE &&
+        AD2xManager::getRemainingTime().count() <= 0 && ads && ads->isEnable() && ads->isRewardedVideoReady();
     setVisible(shown);
 }
 
@@ -33,9 +33,12 @@ void AD2xButton::onAdded(rt::Event& event) {
     if (event.target() != this)
         return;
     outside_.clear();
-    outside_.add(AD2xManager::dispatcher(), AD2xManager::EVENT_CHANGE, [this](rt::Event&) { update(); });
-    outside_.add(ADMobUtil::dispatcher(), rt::Event::CHANGE, [this](rt::Event&) { update(); });
-    outside_.add(ADMobUtil::dispatcher(), rt::Event::COMPLETE, [this](rt::Event& e) { onRewarded(e); });
+    outside_.push_back(
+        AD2xManager::dispatcher()->subscribe(AD2xManager::EVENT_CHANGE, [this](rt::Event&) { update(); }));
+    outside_.push_back(
+        ADMobUtil::dispatcher()->subscribe(rt::Event::CHANGE, [this](rt::Event&) { update(); }));
+    outside_.push_back(
+        ADMobUtil::dispatcher()->subscribe(rt::Event::COMPLETE, [this](rt::Event& e) { onRewarded(e); }));
     update();
 }
 
@@ -45,7 +48,7 @@ void AD2xButton::onRemoved(rt::Event& event) {
 }
 
 void AD2xButton::onClick(rt::Event&) {
-    if (!Framework::logic || Framework::logic->state != PlayState::GROW)
+    if (!Framework::current().logic || Framework::current().logic->state() != PlayState::GROW)
         return;
     if (const auto& ads = ADMobUtil::getInstance())
         ads->showPendingRewardedVideo(RewardedVideoType::ADX2);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "game/event/ListenerSet.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/Sprite.h"
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -26,7 +27,7 @@ private:
     void onClick(rt::Event& event);
     void onRewarded(rt::Event& event);
 
-    ListenerSet outside_;
+    std::vector<rt::ListenerHandle> outside_;
 };
 
 } // namespace game

@@ -24,7 +24,7 @@ AD2xMoreButton::AD2xMoreButton() : timer_(std::make_unique<rt::Timer>(POLL)) {
 AD2xMoreButton::~AD2xMoreButton() = default;
 
 void AD2xMoreButton::update() {
-    if (!Framework::data || Framework::data->memoryLoad().isClear < MIN_STAGE) {
+    if (!Framework::current().data || Framework::current().data->memoryLoad().isClear < MIN_STAGE) {
         setVisible(false);
         return;
     }
@@ -38,9 +38,12 @@ void AD2xMoreButton::onAdded(rt::Event& event) {
     if (event.target() != this)
         return;
     outside_.clear();
-    outside_.add(AD2xManager::dispatcher(), AD2xManager::EVENT_CHANGE, [this](rt::Event&) { update(); });
-    outside_.add(ADMobUtil::dispatcher(), rt::Event::CHANGE, [this](rt::Event&) { update(); });
-    outside_.add(ADMobUtil::dispatcher(), rt::Event::COMPLETE, [this](rt::Event& e) { onRewarded(e); });
+    outside_.push_back(
+        AD2xManager::dispatcher()->subscribe(AD2xManager::EVENT_CHANGE, [this](rt::Event&) { update(); }));
+    outside_.push_back(
+        ADMobUtil::dispatcher()->subscribe(rt::Event::CHANGE, [this](rt::Event&) { update(); }));
+    outside_.push_back(
+        ADMobUtil::dispatcher()->subscribe(rt::Event::COMPLETE, [this](rt::Event& e) { onRewarded(e); }));
     timer_->start();
     update();
 }
@@ -53,7 +56,7 @@ void AD2xMoreButton::onRemoved(rt::Event& event) {
 }
 
 void AD2xMoreButton::onClick(rt::Event&) {
-    if (!Framework::logic || Framework::logic->state != PlayState::GROW)
+    if (!Framework::current().logic || Framework::current().logic->state() != PlayState::GROW)
         return;
     if (const auto& ads = ADMobUtil::getInstance())
         ads->showPendingRewardedVideo(RewardedVideoType::ADX2_MORE);

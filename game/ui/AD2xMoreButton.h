@@ -1,11 +1,12 @@
 #pragma once
 
-#include "game/event/ListenerSet.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/Sprite.h"
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rt {
 class Timer;
@@ -34,7 +35,7 @@ private:
     void onRewarded(rt::Event& event);
 
     std::unique_ptr<rt::Timer> timer_;
-    ListenerSet outside_;
+    std::vector<rt::ListenerHandle> outside_;
 };
 
 } // namespace game

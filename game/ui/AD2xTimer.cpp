@@ -19,7 +19,7 @@ AD2xTimer::AD2xTimer() : timer_(std::make_unique<rt::Timer>(POLL)) {
 AD2xTimer::~AD2xTimer() = default;
 
 void AD2xTimer::update() {
-    if (!Framework::data || Framework::data->memoryLoad().isClear < MIN_STAGE) {
+    if (!Framework::current().data || Framework::current().data->memoryLoad().isClear < MIN_STAGE) {
         setVisible(false);
         return;
     }
@@ -37,7 +37,8 @@ void AD2xTimer::onAdded(rt::Event& event) {
     if (event.target() != this)
         return;
     outside_.clear();
-    outside_.add(AD2xManager::dispatcher(), AD2xManager::EVENT_CHANGE, [this](rt::Event&) { update(); });
+    outside_.push_back(
+        AD2xManager::dispatcher()->subscribe(AD2xManager::EVENT_CHANGE, [this](rt::Event&) { update(); }));
     timer_->start();
     update();
 }

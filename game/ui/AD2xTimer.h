@@ -1,10 +1,11 @@
 #pragma once
 
-#include "game/event/ListenerSet.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/Sprite.h"
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace rt {
 class Timer;
@@ -31,7 +32,7 @@ private:
     void onRemoved(rt::Event& event);
 
     std::unique_ptr<rt::Timer> timer_;
-    ListenerSet outside_;
+    std::vector<rt::ListenerHandle> outside_;
 };
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "runtime/Event.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
 #include "runtime/TextField.h"
 
 namespace game {
@@ -30,11 +31,6 @@ ADGoldButton::ADGoldButton() {
     listen(rt::MouseEvent::CLICK, this, &ADGoldButton::onClick);
 }
 
-ADGoldButton::~ADGoldButton() {
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(rest_);
-}
-
 void ADGoldButton::onAdded(rt::Event& event) {
     if (event.target() != this || armed_)
         return;
@@ -43,7 +39,7 @@ void ADGoldButton::onAdded(rt::Event& event) {
 }
 
 void ADGoldButton::arm() {
-    if (!Framework::data || Framework::data->memoryLoad().isClear < MIN_STAGE) {
+    if (!Framework::current().data || Framework::current().data->memoryLoad().isClear < MIN_STAGE) {
         setVisible(false);
         return;
     }
@@ -60,13 +56,13 @@ void ADGoldButton::arm() {
 }
 
 void ADGoldButton::showCount() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    SaveRecord& record = Framework::data->memoryLoad();
+    SaveRecord& record = Framework::current().data->memoryLoad();
     bool save = false;
     const double n = ADGoldManager::dayCount(record, ADGoldManager::todayKey(), save) + 1;
     if (save)
-        Framework::data->memorySave();
+        Framework::current().data->memorySave();
     if (auto field = std::dynamic_pointer_cast<rt::TextField>(getChildByName(TF_COUNT)))
         field->setText(ADGoldManager::countText(n));
     if (n <= ADGoldManager::MAX_COUNT)
@@ -76,9 +72,9 @@ void ADGoldButton::showCount() {
 }
 
 void ADGoldButton::onClick(rt::Event&) {
-    if (!Framework::data || !visible())
+    if (!Framework::current().data || !visible())
         return;
-    SaveRecord& record = Framework::data->memoryLoad();
+    SaveRecord& record = Framework::current().data->memoryLoad();
     if (ADGoldManager::needTime() > 0 || record.ad_count_daily >= ADGoldManager::MAX_COUNT)
         return;
     FirebaseManager::logEvent("game-AdGold-free");
@@ -88,18 +84,12 @@ void ADGoldButton::onClick(rt::Event&) {
     FirebaseManager::logEvent("AdColony-Gold-free");
     PopReward::create();
     record.ad_count_daily += 1;
-    Framework::data->memorySave();
+    Framework::current().data->memorySave();
     showCount();
     enable_ = false;
-    auto& runtime = rt::Runtime::current();
-    scheduler_ = runtime.schedulerPtr();
-    std::weak_ptr<ADGoldButton> weak = std::static_pointer_cast<ADGoldButton>(shared_from_this());
-    rest_ = runtime.scheduler().delay(REST, [weak] {
-        if (auto self = weak.lock()) {
-            self->rest_ = 0;
-            self->enable_ = true;
-            self->arm();
-        }
+    rest_ = rt::Runtime::current().scheduler().schedule(REST, [this] {
+        enable_ = true;
+        arm();
     });
 }
 

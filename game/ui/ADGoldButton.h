@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/ui/TouchButton.h"
-#include "runtime/Scheduler.h"
+#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <memory>
@@ -20,7 +20,6 @@ public:
     static constexpr int MIN_STAGE = 2;
 
     ADGoldButton();
-    ~ADGoldButton() override;
 
     /// Hidden below stage 2; otherwise shown (with its count) once the server clock is known.
     void arm();
@@ -33,8 +32,7 @@ private:
 
     bool enable_ = true;
     bool armed_ = false;
-    rt::TimerHandle rest_ = 0;
-    std::weak_ptr<rt::Scheduler> scheduler_;
+    rt::ScheduledCall rest_;
 };
 
 } // namespace game

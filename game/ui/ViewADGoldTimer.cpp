@@ -20,8 +20,8 @@ ViewADGoldTimer::~ViewADGoldTimer() = default;
 
 void ViewADGoldTimer::update() {
     const double left = ADGoldManager::needTime();
-    const bool counting =
-        Framework::data && Framework::data->memoryLoad().ad_count_daily < ADGoldManager::MAX_COUNT;
+    const bool counting = Framework::current().data &&
+                          Framework::current().data->memoryLoad().ad_count_daily < ADGoldManager::MAX_COUNT;
     if (left <= 0 || !counting) {
         setVisible(false);
         return;

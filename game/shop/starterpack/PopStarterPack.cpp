@@ -9,12 +9,13 @@
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
 #include "runtime/TextField.h"
 
 namespace game {
 
 std::shared_ptr<PopStarterPack> PopStarterPack::create() {
-    if (!Framework::root)
+    if (!Framework::current().root)
         return nullptr;
     auto window = std::dynamic_pointer_cast<PopStarterPack>(LinkageManager::getDisplayObject(LINKAGE));
     if (!window)
@@ -25,13 +26,8 @@ std::shared_ptr<PopStarterPack> PopStarterPack::create() {
     }
     // Named by its asset, so that scripts and tools find it.
     window->setName(LINKAGE);
-    Framework::root->addChild(window);
+    Framework::current().root->addChild(window);
     return window;
-}
-
-PopStarterPack::~PopStarterPack() {
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(rest_);
 }
 
 void PopStarterPack::symbolReady() {
@@ -57,7 +53,8 @@ void PopStarterPack::symbolReady() {
                 self->remove();
         });
     }
-    outside_.add(StarterPackManager::dispatcher(), rt::Event::CHANGE, [this](rt::Event&) { update(); });
+    outside_.push_back(
+        StarterPackManager::dispatcher()->subscribe(rt::Event::CHANGE, [this](rt::Event&) { update(); }));
     listen(rt::Event::REMOVED_FROM_STAGE, this, &PopStarterPack::onRemoved);
     update();
 }
@@ -86,12 +83,8 @@ void PopStarterPack::onPurchase() {
     button->setMouseEnabled(false);
     if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(button.get()))
         container->setMouseChildren(false);
-    auto& runtime = rt::Runtime::current();
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(rest_);
-    scheduler_ = runtime.schedulerPtr();
     std::weak_ptr<rt::DisplayObject> weak = button;
-    rest_ = runtime.scheduler().delay(PURCHASE_REST, [weak] {
+    rest_ = rt::Runtime::current().scheduler().schedule(PURCHASE_REST, [weak] {
         if (auto again = weak.lock()) {
             again->setMouseEnabled(true);
             if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(again.get()))

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "game/event/ListenerSet.h"
 #include "game/popup/Popup.h"
-#include "runtime/Scheduler.h"
+#include "runtime/ListenerHandle.h"
+#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace game {
 
@@ -28,8 +29,6 @@ public:
     /// no time left.
     static std::shared_ptr<PopStarterPack> create();
 
-    ~PopStarterPack() override;
-
     void update();
 
 protected:
@@ -39,9 +38,8 @@ private:
     void onPurchase();
     void onRemoved(rt::Event& event);
 
-    rt::TimerHandle rest_ = 0;
-    std::weak_ptr<rt::Scheduler> scheduler_;
-    ListenerSet outside_;
+    rt::ScheduledCall rest_;
+    std::vector<rt::ListenerHandle> outside_;
 };
 
 } // namespace game

@@ -25,7 +25,8 @@ void StarterPackButton::onAdded(rt::Event& event) {
         return;
     StarterPackManager::setEnable(true);
     outside_.clear();
-    outside_.add(StarterPackManager::dispatcher(), rt::Event::CHANGE, [this](rt::Event&) { update(); });
+    outside_.push_back(
+        StarterPackManager::dispatcher()->subscribe(rt::Event::CHANGE, [this](rt::Event&) { update(); }));
     update();
 }
 
@@ -37,7 +38,7 @@ void StarterPackButton::onRemoved(rt::Event& event) {
 }
 
 void StarterPackButton::onClick(rt::Event&) {
-    if (Framework::logic && Framework::logic->state == PlayState::GROW)
+    if (Framework::current().logic && Framework::current().logic->state() == PlayState::GROW)
         PopStarterPack::create();
 }
 

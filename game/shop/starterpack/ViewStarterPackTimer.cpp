@@ -27,7 +27,8 @@ void ViewStarterPackTimer::onAdded(rt::Event& event) {
     if (event.target() != this)
         return;
     outside_.clear();
-    outside_.add(StarterPackManager::dispatcher(), rt::Event::CHANGE, [this](rt::Event&) { update(); });
+    outside_.push_back(
+        StarterPackManager::dispatcher()->subscribe(rt::Event::CHANGE, [this](rt::Event&) { update(); }));
     update();
 }
 

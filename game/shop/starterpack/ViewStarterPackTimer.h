@@ -1,7 +1,9 @@
 #pragma once
 
-#include "game/event/ListenerSet.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
+
+#include <vector>
 
 namespace game {
 
@@ -19,7 +21,7 @@ private:
     void onAdded(rt::Event& event);
     void onRemoved(rt::Event& event);
 
-    ListenerSet outside_;
+    std::vector<rt::ListenerHandle> outside_;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/FeverRain.h"
 #include "game/GoldManager.h"
 #include "game/MarkFlag.h"
+#include "game/PetEvent.h"
 #include "game/gpu/GpuMain.h"
 #include "game/popup/PopFever.h"
 #include "game/popup/PopGift.h"
@@ -43,7 +44,7 @@ protected:
 TEST_F(FeverTimeTest, ALemonPaysThePerCanIncomeAndAtLeastFive) {
     startGame(4);
     EXPECT_EQ(FeverRain::value(), FeverRain::MIN_VALUE);
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_QUALITY1, 3);
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_QUALITY1, 3);
     const double perCan = UpgradeManager::getTotalValue(UpgradeManager::TYPE_QUALITY1);
     ASSERT_GT(perCan, FeverRain::MIN_VALUE);
     EXPECT_EQ(FeverRain::value(), perCan);
@@ -96,6 +97,8 @@ TEST_F(FeverTimeTest, AFeverRainsThirtyLemonsAndClosesWhenTheyHaveAllLeft) {
     EXPECT_EQ(inits, 1);
     EXPECT_EQ(data().memoryLoad().fever_count, 1);
     EXPECT_EQ(Popup::getLength(), locks) << "not a window of the popup stack";
+    frames(2);
+    EXPECT_EQ(pet().state(), PetEvent::STAY) << "the pet stands while lemons fall";
     EXPECT_FALSE(PopFever::create()) << "the cooldown runs from the tap";
 
     const double before = lemons();
