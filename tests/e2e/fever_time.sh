@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fever time by touch: the gift window opens the first fever, the player taps falling lemons,
 # and every later fever of the day waits its cooldown (3, 5, 10, 15, 60, 240 minutes of server
-# time), opened by a share from the gift window.
+# time), opened by a share from the gift window. Between fevers the player leaves the app and
+# comes back later by the server's clock.
 set -euo pipefail
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -84,10 +85,20 @@ def share():
     g.wait(500)
 
 
+def away_until(server_ms):
+    """The player leaves the app and comes back when the server says `server_ms`: the return
+    asks the server for the time again."""
+    g.send("deactivate")
+    g.wait(1000)
+    server.time_ms = int(server_ms)
+    g.send("activate")
+    g.wait(1000)
+
+
 # Each later fever waits for the cooldown of the fevers started today.
 for count, minutes in [(1, 3), (2, 5), (3, 10), (4, 15), (5, 60), (6, 240)]:
     started = g.state()["record"]["time_fever"]
-    g.wait(minutes * 60_000 - 20_000)
+    away_until(started + minutes * 60_000 - 20_000)
     share()
     s = g.state()
     assert "Res_pop_fever" not in s["windows"], (count, "opened early")
