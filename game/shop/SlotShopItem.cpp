@@ -4,6 +4,7 @@
 #include "game/framework/GameFont.h"
 #include "game/framework/GameSound.h"
 #include "game/gpu/StageData.h"
+#include "game/ui/TextFit.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
@@ -58,9 +59,11 @@ void SlotShopItem::symbolReady() {
 void SlotShopItem::init(std::uint32_t type) {
     type_ = type;
     show();
-    if (auto title = std::dynamic_pointer_cast<rt::TextField>(getChildByName(TF_TITLE)))
+    if (auto title = std::dynamic_pointer_cast<rt::TextField>(getChildByName(TF_TITLE))) {
         title->setText(type == UpgradeManager::TYPE_SUPER_KEY ? Localizing::get("SlotShopItem-key")
                                                               : std::string());
+        TextFit::shrinkToWidth(*title);
+    }
 }
 
 void SlotShopItem::show() {
