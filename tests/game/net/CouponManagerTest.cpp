@@ -101,7 +101,7 @@ TEST_F(CouponManagerTest, SpacesAroundTheNumberAndAWholeNumberInDecimalFormAreRe
 }
 
 TEST_F(CouponManagerTest, AnEmptyOrOverlongCodeIsRefusedWithoutAsking) {
-    for (const std::string code : {std::string(), std::string(CouponManager::MAX_CODE_LENGTH + 1, 'A')}) {
+    for (const std::string& code : {std::string(), std::string(CouponManager::MAX_CODE_LENGTH + 1, 'A')}) {
         SCOPED_TRACE(code.size());
         events_.clear();
         coupon_->check(code);
