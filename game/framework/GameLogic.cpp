@@ -10,6 +10,7 @@
 #include "game/customParts/CustomData.h"
 #include "game/event/EventManager.h"
 #include "game/event/EventManagerGpu.h"
+#include "game/event/PlayGate.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameScene.h"
@@ -115,9 +116,15 @@ void hide(const std::shared_ptr<rt::gpu::GpuDisplayObject>& object) {
 
 } // namespace
 
-GameLogic::GameLogic() = default;
+GameLogic::GameLogic() {
+    PlayGate::isGrow() = [this] { return state_ == PlayState::GROW; };
+}
 
-GameLogic::~GameLogic() = default;
+GameLogic::~GameLogic() {
+    // The question reaches this object: it goes with it.
+    if (Framework::tryCurrent())
+        PlayGate::isGrow() = nullptr;
+}
 
 std::shared_ptr<rt::gpu::GpuClip> GameLogic::area() const {
     return res ? res->area() : nullptr;

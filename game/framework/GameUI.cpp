@@ -22,7 +22,7 @@
 #include "game/media/SoundMaster.h"
 #include "game/mobile/ad/ADMobUtil.h"
 #include "game/net/CouponManager.h"
-#include "game/popup/PopGift.h"
+#include "game/framework/GiftFlow.h"
 #include "game/shop/PopKey.h"
 #include "game/shop/PopPurchase.h"
 #include "game/shop/PopShop.h"
@@ -580,7 +580,7 @@ void GameUI::onCircle(rt::Event&) {
 void GameUI::onGift(rt::Event&) {
     if (!isGrow())
         return;
-    PopGift::create();
+    GiftFlow::open();
     FirebaseManager::logEvent(FirebaseManager::GAME_GIFT);
 }
 

@@ -6,7 +6,6 @@
 #include "game/popup/PopFever.h"
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/LinkageManager.h"
-#include "game/utils/ShareManager.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Runtime.h"
 #include "runtime/Scheduler.h"
@@ -35,14 +34,10 @@ std::shared_ptr<PopGift> PopGift::create() {
 
 void PopGift::symbolReady() {
     std::weak_ptr<PopGift> weak = std::static_pointer_cast<PopGift>(shared_from_this());
-    shared_ = ShareManager::dispatcher()->subscribe(rt::Event::COMPLETE, [weak](rt::Event& e) {
-        if (auto self = weak.lock())
-            self->onShared(e);
-    });
     listen(rt::Event::REMOVED_FROM_STAGE, this, &PopGift::onRemoved);
     if (auto share = getChildByName(BTN_SHARE)) {
         std::weak_ptr<rt::DisplayObject> button = share;
-        share->addEventListener(rt::MouseEvent::CLICK, [button](rt::Event&) {
+        share->addEventListener(rt::MouseEvent::CLICK, [button, weak](rt::Event&) {
             FirebaseManager::logEvent("popShere-click");
             auto pressed = button.lock();
             if (!pressed)
@@ -53,7 +48,10 @@ void PopGift::symbolReady() {
                 if (auto again = button.lock())
                     again->setMouseEnabled(true);
             });
-            ShareManager::share();
+            if (auto self = weak.lock()) {
+                rt::Event ask(EVENT_SHARE);
+                self->dispatchEvent(ask);
+            }
         });
     }
     if (auto close = getChildByName(BTN_CLOSE)) {
@@ -65,7 +63,9 @@ void PopGift::symbolReady() {
     }
 }
 
-void PopGift::onShared(rt::Event&) {
+void PopGift::shared() {
+    if (!stage())
+        return;
     PopFever::create();
     remove();
 }
@@ -73,7 +73,6 @@ void PopGift::onShared(rt::Event&) {
 void PopGift::onRemoved(rt::Event& event) {
     if (event.target() != this)
         return;
-    shared_.reset();
     if (open().lock().get() == this)
         open().reset();
     // The first fever needs no share.

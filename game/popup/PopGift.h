@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/popup/Popup.h"
-#include "runtime/ListenerHandle.h"
 
 #include <chrono>
 #include <memory>
@@ -16,6 +15,8 @@ public:
     static constexpr const char* LINKAGE = "Res_pop_gift";
     static constexpr const char* BTN_SHARE = "btn_share";
     static constexpr const char* BTN_CLOSE = "btn_close";
+    /// Sent on the window when the player asks to share; the opener opens the share sheet.
+    static constexpr const char* EVENT_SHARE = "share";
     /// The share button rests after each press.
     static constexpr std::chrono::milliseconds SHARE_REST{2000};
 
@@ -25,11 +26,13 @@ public:
     /// A gift under way when the app was left would reopen here; nothing leaves one pending.
     static void checkResumed() {}
 
+    /// A finished share: fever time opens (when its cooldown allows) and the window closes.
+    void shared();
+
 protected:
     void symbolReady() override;
 
 private:
-    void onShared(rt::Event& event);
     void onRemoved(rt::Event& event);
 
     struct Open {
@@ -37,7 +40,6 @@ private:
     };
     /// The run's open gift window.
     static std::weak_ptr<PopGift>& open();
-    rt::ListenerHandle shared_;
 };
 
 } // namespace game

@@ -1,10 +1,9 @@
 #include "game/ui/AD2xButton.h"
 
 #include "game/AD2xManager.h"
+#include "game/event/PlayGate.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameLogic.h"
-#include "game/framework/PlayState.h"
 #include "game/mobile/ad/ADMobUtil.h"
 #include "game/mobile/ad/RewardedVideoType.h"
 #include "runtime/Event.h"
@@ -48,7 +47,7 @@ void AD2xButton::onRemoved(rt::Event& event) {
 }
 
 void AD2xButton::onClick(rt::Event&) {
-    if (!Framework::current().logic || Framework::current().logic->state() != PlayState::GROW)
+    if (!PlayGate::open())
         return;
     if (const auto& ads = ADMobUtil::getInstance())
         ads->showPendingRewardedVideo(RewardedVideoType::ADX2);

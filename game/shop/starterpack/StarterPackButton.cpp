@@ -1,8 +1,6 @@
 #include "game/shop/starterpack/StarterPackButton.h"
 
-#include "game/framework/Framework.h"
-#include "game/framework/GameLogic.h"
-#include "game/framework/PlayState.h"
+#include "game/event/PlayGate.h"
 #include "game/shop/starterpack/PopStarterPack.h"
 #include "game/shop/starterpack/StarterPackManager.h"
 #include "runtime/Event.h"
@@ -38,7 +36,7 @@ void StarterPackButton::onRemoved(rt::Event& event) {
 }
 
 void StarterPackButton::onClick(rt::Event&) {
-    if (Framework::current().logic && Framework::current().logic->state() == PlayState::GROW)
+    if (PlayGate::open())
         PopStarterPack::create();
 }
 
