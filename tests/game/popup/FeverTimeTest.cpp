@@ -87,8 +87,9 @@ TEST_F(FeverTimeTest, AFeverRainsThirtyLemonsAndClosesWhenTheyHaveAllLeft) {
     const std::size_t locks = Popup::getLength();
     int inits = 0;
     int completes = 0;
-    PopFever::dispatch()->addEventListener(PopFever::EVENT_INIT, [&](rt::Event&) { ++inits; });
-    PopFever::dispatch()->addEventListener(PopFever::EVENT_COMPLETE, [&](rt::Event&) { ++completes; });
+    const auto starting = PopFever::dispatch()->subscribe(PopFever::EVENT_INIT, [&](rt::Event&) { ++inits; });
+    const auto ending =
+        PopFever::dispatch()->subscribe(PopFever::EVENT_COMPLETE, [&](rt::Event&) { ++completes; });
 
     auto window = startFever();
     ASSERT_TRUE(window);

@@ -111,7 +111,8 @@ TEST_F(GiftWindowsTest, TheDailyGiftPaysOnceADayAndShowsItsGemsOnlyWhenItPays) {
     ASSERT_TRUE(gift) << "offered once the server clock has answered";
     EXPECT_EQ(text("Res_pop_retention.tf_day"), "1 Day");
     int closes = 0;
-    PopRetention::dispatcher()->addEventListener(PopRetention::EVENT_CLOSE, [&](rt::Event&) { ++closes; });
+    const auto closing =
+        PopRetention::dispatcher()->subscribe(PopRetention::EVENT_CLOSE, [&](rt::Event&) { ++closes; });
 
     // A second window of the same day (the gift was claimed meanwhile elsewhere) pays nothing.
     auto& record = data().memoryLoad();
