@@ -29,6 +29,7 @@
 #include "game/popup/Res_pop_fever.h"
 #include "game/shop/PopPurchase.h"
 #include "game/shop/SlotShopItem.h"
+#include "game/shop/UpgradeShopClasses.h"
 #include "game/shop/starterpack/PopStarterPack.h"
 #include "game/shop/starterpack/StarterPackButton.h"
 #include "game/shop/starterpack/ViewStarterPackTimer.h"
@@ -100,6 +101,8 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<AD2xMoreButton>(library, "AD2xMoreButton");
     bind<StarterPackButton>(library, "StarterPackButton");
     bind<ViewStarterPackTimer>(library, "ViewStarterPackTimer");
+    // The upgrade shop, its displays, the next-upgrade gauge and the buttons they share.
+    registerUpgradeShopClasses(library);
     LocalizingSprite::registerClasses(library);
 }
 

@@ -32,6 +32,7 @@
 #include "game/popup/PopRetention.h"
 #include "game/shop/starterpack/PopStarterPack.h"
 #include "game/shop/starterpack/StarterPackManager.h"
+#include "game/ui/CircleButton.h"
 #include "game/ui/GoldCounter.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
@@ -724,8 +725,10 @@ void GameLogic::intro() {
     if (auto field = rootText(TF_INTRO)) {
         field->setText(randomName());
         const auto& saved = Framework::current().data->memoryLoad().firstName;
-        if (saved && !saved->empty())
+        if (saved && !saved->empty()) {
             field->setText(*saved);
+            stopRandomPulse();
+        }
     }
     if (!Framework::current().root)
         return;
@@ -744,8 +747,17 @@ void GameLogic::onIntroFrame(rt::Event&) {
     if (!field || !next)
         return;
     const bool named = !field->text().empty();
-    if (next->visible() != named)
+    if (next->visible() != named) {
         next->setVisible(named);
+        // Once the player can go on, the random button stops calling for attention.
+        if (named)
+            stopRandomPulse();
+    }
+}
+
+void GameLogic::stopRandomPulse() {
+    if (auto random = std::dynamic_pointer_cast<CircleButton>(rootChild(BTN_RANDOM)))
+        random->stop();
 }
 
 void GameLogic::onRandomName(rt::Event&) {

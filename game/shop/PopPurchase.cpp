@@ -165,13 +165,7 @@ void PopPurchase::setUp() {
         list->setMask(rect);
     }
 
-    outside_.clear();
-    if (const auto& gold = GoldManager::getInstance()) {
-        outside_.push_back(gold->subscribe(GoldManager::CHANGE_GEM, [this](rt::Event&) { refreshGem(); }));
-        outside_.push_back(gold->subscribe(GoldManager::CHANGE_GOLD, [this](rt::Event&) { refreshGem(); }));
-    }
     refreshBlast();
-    refreshGem();
     if (Framework::current().sound)
         Framework::current().sound->snare();
     if (auto gold = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(getChildByName(VIEW_GOLD))) {
@@ -187,22 +181,6 @@ void PopPurchase::refreshBlast() {
     if (auto blast = field(*list, "tf3")) {
         const double amount = UpgradeManager::getTotalValue(UpgradeManager::TYPE_SEC1) * BLAST_SECONDS;
         blast->setText(Localizing::get("PopPurchase-msg3", StringUtil::numberShotString(amount)));
-    }
-}
-
-// The shop's own read-outs of the two currencies, until the shared currency displays take
-// their place.
-void PopPurchase::refreshGem() {
-    const auto& gold = GoldManager::getInstance();
-    if (!gold)
-        return;
-    if (auto view = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(getChildByName(VIEW_GEM))) {
-        if (auto text = field(*view, "tf_gem"))
-            text->setText(std::to_string(gold->gem()));
-    }
-    if (auto view = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(getChildByName(VIEW_GOLD))) {
-        if (auto text = field(*view, "tf_gold"))
-            text->setText(StringUtil::numberShotString(gold->gold()));
     }
 }
 
@@ -300,7 +278,6 @@ void PopPurchase::notEnough() {
 void PopPurchase::onRemoved(rt::Event& event) {
     if (event.target() != this)
         return;
-    outside_.clear();
     tweens_.remove();
     if (instance().get() == this)
         instance().reset();

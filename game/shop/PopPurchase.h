@@ -2,12 +2,10 @@
 
 #include "game/popup/Popup.h"
 #include "game/utils/TweenManager.h"
-#include "runtime/ListenerHandle.h"
 #include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <memory>
-#include <vector>
 
 namespace game {
 
@@ -54,7 +52,6 @@ private:
     void onFrame(rt::Event& event);
     void setUp();
     void refreshBlast();
-    void refreshGem();
     void buyPack(int button);
     void setPacksTouchable(bool on);
 
@@ -65,7 +62,6 @@ private:
     static std::shared_ptr<PopPurchase>& instance();
     TweenManager tweens_;
     rt::ScheduledCall packRest_;
-    std::vector<rt::ListenerHandle> outside_;
 };
 
 } // namespace game

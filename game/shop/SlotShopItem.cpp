@@ -4,11 +4,11 @@
 #include "game/framework/GameFont.h"
 #include "game/framework/GameSound.h"
 #include "game/gpu/StageData.h"
-#include "game/ui/TextFit.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/StringUtil.h"
+#include "game/utils/TextFit.h"
 #include "runtime/Easing.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/TextField.h"
@@ -62,7 +62,7 @@ void SlotShopItem::init(std::uint32_t type) {
     if (auto title = std::dynamic_pointer_cast<rt::TextField>(getChildByName(TF_TITLE))) {
         title->setText(type == UpgradeManager::TYPE_SUPER_KEY ? Localizing::get("SlotShopItem-key")
                                                               : std::string());
-        TextFit::shrinkToWidth(*title);
+        TextFit::fit(*title);
     }
 }
 
