@@ -1,10 +1,13 @@
 #include "game/debug/StateReport.h"
 
+#include "game/FeverRain.h"
 #include "game/GoldManager.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
+#include "game/gpu/GpuMain.h"
+#include "game/popup/PopFever.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
@@ -35,6 +38,27 @@ nlohmann::json StateReport::snapshot() {
         state["record"] = Framework::current().data->memoryLoad().toJson();
         state["upgrades"] = UpgradeManager::levelsJson();
     }
+    // What lies over the play field: the windows by asset name, and the falling lemons in
+    // design units, so that a script can find them and tap them.
+    nlohmann::json windows = nlohmann::json::array();
+    if (auto root = Framework::current().root) {
+        for (int i = 0; i < root->numChildren(); ++i) {
+            const auto child = root->getChildAt(i);
+            if (child->name().starts_with("Res_pop"))
+                windows.push_back(child->name());
+        }
+    }
+    state["windows"] = windows;
+    nlohmann::json lemons = nlohmann::json::array();
+    if (auto gpu = GpuMain::getInst(); gpu && gpu->nativeStage) {
+        for (int i = 0; i < gpu->nativeStage->numChildren(); ++i) {
+            const auto child = gpu->nativeStage->getChildAt(i);
+            if (dynamic_cast<const FeverRain*>(child.get()))
+                lemons.push_back({child->x(), child->y()});
+        }
+    }
+    state["lemons"] = lemons;
+    state["feverNow"] = PopFever::isFeverNow();
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include "game/FXGem.h"
 #include "game/FXGold.h"
 #include "game/FXKey.h"
+#include "game/FeverRain.h"
 #include "game/Rain.h"
 #include "game/framework/MainStage.h"
 #include "game/framework/Res_fx_getKey.h"
@@ -19,9 +20,26 @@
 #include "game/framework/ui/UIBar.h"
 #include "game/mobile/PopCrossPromotion.h"
 #include "game/popup/PopBallResult.h"
+#include "game/popup/PopCoupon.h"
 #include "game/popup/PopExit.h"
+#include "game/popup/PopGift.h"
 #include "game/popup/PopReset.h"
+#include "game/popup/PopRetention.h"
+#include "game/popup/PopReward.h"
+#include "game/popup/Res_pop_fever.h"
+#include "game/shop/PopPurchase.h"
+#include "game/shop/SlotShopItem.h"
 #include "game/shop/UpgradeShopClasses.h"
+#include "game/shop/starterpack/PopStarterPack.h"
+#include "game/shop/starterpack/StarterPackButton.h"
+#include "game/shop/starterpack/ViewStarterPackTimer.h"
+#include "game/ui/AD2xButton.h"
+#include "game/ui/AD2xMoreButton.h"
+#include "game/ui/AD2xTimer.h"
+#include "game/ui/ADGoldButton.h"
+#include "game/ui/ViewADGoldTimer.h"
+#include "game/ui/ViewFever.h"
+#include "game/ui/ViewFeverTimer.h"
 #include "game/utils/LocalizingSprite.h"
 #include "game/utils/PopUpdate.h"
 #include "runtime/SymbolLibrary.h"
@@ -57,12 +75,32 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<Eye>(library, "Eye");
     bind<Rain>(library, "Rain");
     bind<PopBallResult>(library, "PopBallResult");
+    // Fever time and the free gifts.
+    bind<FeverRain>(library, "FeverRain");
+    bind<Res_pop_fever>(library, "Res_pop_fever");
+    bind<PopGift>(library, "PopGift");
+    bind<PopCoupon>(library, "PopCoupon");
+    bind<PopRetention>(library, "PopRetention");
+    bind<PopReward>(library, "PopReward");
+    // The gem shop and the starter-pack offer.
+    bind<PopPurchase>(library, "PopPurchase");
+    bind<SlotShopItem>(library, "SlotShopItem");
+    bind<PopStarterPack>(library, "PopStarterPack");
     // The windows of the outside services, on the platform stage.
     bind<PopUpdate>(library, "PopUpdate");
     bind<PopCrossPromotion>(library, "PopCrossPromotion");
     // The HUD of the game screen.
     bind<UIBar>(library, "UIBar");
     bind<CustomWindow>(library, "CustomWindow");
+    bind<ViewFever>(library, "ViewFever");
+    bind<ViewFeverTimer>(library, "ViewFeverTimer");
+    bind<ADGoldButton>(library, "ADGoldButton");
+    bind<ViewADGoldTimer>(library, "ViewADGoldTimer");
+    bind<AD2xTimer>(library, "AD2xTimer");
+    bind<AD2xButton>(library, "AD2xButton");
+    bind<AD2xMoreButton>(library, "AD2xMoreButton");
+    bind<StarterPackButton>(library, "StarterPackButton");
+    bind<ViewStarterPackTimer>(library, "ViewStarterPackTimer");
     // The upgrade shop, its displays, the next-upgrade gauge and the buttons they share.
     registerUpgradeShopClasses(library);
     LocalizingSprite::registerClasses(library);
