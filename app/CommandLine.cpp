@@ -15,7 +15,8 @@ template <class T> bool parseNumber(std::string_view text, T& out) {
 
 const char* CommandLine::usage() {
     return "usage: quillfen [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR] [--lang CODE]\n"
-           "                [--platform android|ios|desktop] [--seed N] [--device-time MS] [--set NAME=VALUE]...\n";
+           "                [--platform android|ios|desktop] [--seed N] [--device-time MS] [--network]\n"
+           "                [--set NAME=VALUE]...\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error) {
@@ -31,7 +32,9 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             return true;
         };
         std::string v;
-        if (arg == "--headless") {
+        if (arg == "--network") {
+            cl.network = true;
+        } else if (arg == "--headless") {
             cl.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;

@@ -8,6 +8,9 @@
 /// What the executable was asked to do (see docs/automation.md).
 struct CommandLine {
     bool headless = false;
+    /// Headless only: speak to the real network (a loopback test server) instead of answering
+    /// every web request from nowhere.
+    bool network = false;
     /// Script file, "-" for standard input; empty: no script.
     std::string script;
     std::string dataDir;

@@ -33,7 +33,7 @@ rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     // Headless runs play into the recorder, answer web requests from nowhere and let tests
     // decide what the services do.
     options.mixerSound = !cl.headless;
-    options.realNetwork = !cl.headless;
+    options.realNetwork = !cl.headless || cl.network;
     options.desktopServices = !cl.headless;
     if (cl.deviceTime)
         options.deviceTime = std::chrono::milliseconds(*cl.deviceTime);
