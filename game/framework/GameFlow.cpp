@@ -4,6 +4,7 @@
 #include "game/debug/Debug.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
+#include "game/framework/KeyEnding.h"
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
@@ -112,6 +113,8 @@ void GameFlow::init(const std::shared_ptr<rt::MovieClip>& mainStage) {
     UpgradeManager::init();
     run.slot<GoldCounter>();
     run.slot<IncomeTexts>();
+    // An escape paid for when the app last ended is paid now, before anything can show it.
+    KeyEnding::settlePending();
     step("StopCheckManager");
     StopCheckManager::init(run.root);
     step("SystemKeepAwake");

@@ -618,7 +618,15 @@ void GameUI::onPurchase(rt::Event&) {
 void GameUI::onKey(rt::Event&) {
     if (!isGrow())
         return;
-    PopKey::create();
+    auto window = PopKey::create();
+    if (!window)
+        return;
+    // One wait per window, however often the button is pressed while the shop is open: a
+    // second listener would start a second escape.
+    keyShopDone_ = window->subscribe(rt::Event::COMPLETE, [](rt::Event&) {
+        if (auto& logic = Framework::current().logic)
+            logic->escape();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -714,7 +722,12 @@ void GameUI::ending2() {
         if (auto gain = LinkageManager::getClip(GET_KEY)) {
             root->addChild(gain);
             sound->healing();
-            EventManager::instantEvent(gain, rt::Event::COMPLETE, [keys](rt::Event&) {
+            keyGain_ = gain;
+            keyGainDone_ = gain->subscribe(rt::Event::COMPLETE, [this, keys](rt::Event&) {
+                // Its last frame, though invisible, would still take the presses meant for the
+                // pet and the ball.
+                if (auto clip = keyGain_.lock(); clip && clip->parent())
+                    clip->parent()->removeChild(clip.get());
                 GameSound::getInstance()->bonus();
                 auto label = FXKey::create();
                 label->setValue(static_cast<double>(keys));

@@ -146,6 +146,7 @@ private:
     std::weak_ptr<rt::MovieClip> premium_;
 
     std::weak_ptr<rt::DisplayObject> keyHand_;
+    std::weak_ptr<rt::MovieClip> keyGain_;
 
     // Last, so that they go first: nothing reaches a HUD controller that is going.
     std::vector<rt::ListenerHandle> wired_;
@@ -158,6 +159,8 @@ private:
     rt::ListenerHandle premiumClick_;
     rt::ListenerHandle premiumBack_;
     rt::ListenerHandle keyTutoriPress_;
+    rt::ListenerHandle keyShopDone_;
+    rt::ListenerHandle keyGainDone_;
 };
 
 } // namespace game

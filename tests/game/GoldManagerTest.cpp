@@ -175,7 +175,7 @@ TEST_F(GoldManagerTest, KeyBonusIsWholePercentOfTheReward) {
     const Case cases[] = {
         {0, 0, 250, 0}, {1, 10, 250, 25}, {3, 30, 525, 157}, {23, 230, 250, 575}, {7, 70, 3, 2}};
     for (const auto& c : cases) {
-        UpgradeManager::data.setLevel(UpgradeManager::TYPE_SUPER_KEY, c.superKey);
+        UpgradeManager::data().setLevel(UpgradeManager::TYPE_SUPER_KEY, c.superKey);
         EXPECT_EQ(GoldManager::getKeyBonusPercent(), c.percent) << c.superKey;
         EXPECT_EQ(GoldManager::getKeyBonus(c.reward, c.percent), c.bonus) << c.superKey;
     }

@@ -1,0 +1,64 @@
+#include "game/ui/EscapeButton.h"
+
+#include "game/ClearStage.h"
+#include "game/MarkFlag.h"
+#include "game/framework/Framework.h"
+#include "game/framework/GameData.h"
+#include "game/framework/GameLogic.h"
+#include "game/framework/GameSound.h"
+#include "game/mobile/LocalNotificationManager.h"
+#include "game/transitions/Normal.h"
+#include "game/transitions/Shock.h"
+#include "game/ui/RisingLabel.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "runtime/MouseEvent.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
+
+namespace game {
+
+void EscapeButton::symbolReady() {
+    auto* run = Framework::tryCurrent();
+    const int stage = run && run->data ? run->data->memoryLoad().isClear : ClearStage::NEW_GAME;
+    setVisible(stage == ClearStage::IDLE);
+    click_ = subscribe(rt::MouseEvent::CLICK, this, &EscapeButton::onClick);
+    removed_ = subscribe(rt::Event::REMOVED_FROM_STAGE, this, &EscapeButton::onRemoved);
+}
+
+void EscapeButton::onClick(rt::Event&) {
+    auto& run = Framework::current();
+    if (!run.logic || run.logic->state() != PlayState::GROW)
+        return;
+    auto keep = shared_from_this();
+    GameData& data = *run.data;
+    // In memory before the lemons' save, so the payment and the pending keys share one write.
+    data.setPendingEscape(GameData::PendingEscape::First, false);
+    if (!UpgradeManager::upgrade(UpgradeManager::TYPE_KEY)) {
+        data.setPendingEscape(GameData::PendingEscape::None, false);
+        GameSound::getInstance()->cannot();
+        std::weak_ptr<rt::DisplayObject> weak = std::static_pointer_cast<rt::DisplayObject>(shared_from_this());
+        shake_ = rt::Runtime::current().scheduler().schedule(SHAKE_DELAY, [weak] {
+            Shock::create(weak.lock(), "x", Normal::easing(), SHAKE);
+        });
+        RisingLabel::show(run.root, NOT_ENOUGH, tweens_, RisingLabel::X, LABEL_FROM_Y, LABEL_TO_Y);
+        return;
+    }
+    setVisible(false);
+    GameSound::getInstance()->cashreg();
+    data.clearSave(ClearStage::FIRST_ESCAPE);
+    data.saveEnable(MarkFlag::ESCAPE_BUTTON, false);
+    data.flushPending();
+    LocalNotificationManager::removeNewuser();
+    run.logic->escape();
+    // The first escape pays its ten keys and resets nothing.
+    data.isUserEscape = false;
+}
+
+void EscapeButton::onRemoved(rt::Event& e) {
+    if (e.target() != e.currentTarget())
+        return;
+    tweens_.remove();
+}
+
+} // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/utils/TweenManager.h"
+#include "runtime/ListenerHandle.h"
+#include "runtime/ScheduledCall.h"
+#include "runtime/MovieClip.h"
+
+#include <chrono>
+#include <memory>
+
+namespace game {
+
+/// The game screen's ESCAPE button of stage 2: it buys the first escape for the price of
+/// `TYPE_KEY` (999 lemons), which keeps every upgrade, opens stage 4 and starts the key ending,
+/// at whose end the player gets its ten keys. Shown only at stage 2. With too few lemons it
+/// refuses: the "cannot" cue, a shake and the rising not-enough label.
+///
+/// The lemons are paid at the press and the keys come at the end of the ending: the payment,
+/// the new stage and the pending escape go into one write of the save, so an app ended during
+/// the ending pays the keys at the next start.
+class EscapeButton final : public rt::MovieClip {
+public:
+    static constexpr const char* NOT_ENOUGH = "Res_fx_not_enough";
+    static constexpr double LABEL_FROM_Y = 288;
+    static constexpr double LABEL_TO_Y = 188;
+    static constexpr double SHAKE = 10;
+    static constexpr std::chrono::milliseconds SHAKE_DELAY{10};
+
+protected:
+    void symbolReady() override;
+
+private:
+    void onClick(rt::Event& e);
+    void onRemoved(rt::Event& e);
+
+    TweenManager tweens_;
+    rt::ListenerHandle click_;
+    rt::ListenerHandle removed_;
+    rt::ScheduledCall shake_;
+};
+
+} // namespace game
