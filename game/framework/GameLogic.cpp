@@ -2,12 +2,12 @@
 
 #include "game/ClearStage.h"
 #include "game/FXGold.h"
+#include "game/FXKey.h"
+#include "game/FeverRain.h"
 #include "game/GoldManager.h"
 #include "game/MarkFlag.h"
 #include "game/PetEvent.h"
 #include "game/TutoriHand.h"
-#include "game/FXKey.h"
-#include "game/FeverRain.h"
 #include "game/customParts/CustomData.h"
 #include "game/customParts/PetName.h"
 #include "game/event/EventManagerGpu.h"
@@ -29,8 +29,8 @@
 #include "game/gpu/WaterGpu.h"
 #include "game/mobile/CrossPromotion.h"
 #include "game/mobile/RateManager.h"
-#include "game/popup/PopBallResult.h"
 #include "game/popup/PopAsk.h"
+#include "game/popup/PopBallResult.h"
 #include "game/popup/PopName.h"
 #include "game/popup/Popup.h"
 #include "game/shop/starterpack/StarterPackManager.h"
@@ -39,9 +39,9 @@
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
+#include "game/utils/ShadowGuard.h"
 #include "game/utils/StringUtil.h"
 #include "game/utils/TimeSync.h"
-#include "game/utils/ShadowGuard.h"
 #include "runtime/DisplayPath.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
@@ -51,8 +51,8 @@
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "runtime/gpu/GpuClip.h"
-#include "runtime/net/UrlOpener.h"
 #include "runtime/gpu/TouchEvent.h"
+#include "runtime/net/UrlOpener.h"
 
 #include <algorithm>
 #include <cmath>
@@ -812,8 +812,7 @@ void GameLogic::onPetInit(rt::Event&) {
 bool GameLogic::checkFreeBonusTimer() {
     GameData& data = *Framework::current().data;
     auto& record = data.memoryLoad();
-    const auto spacing =
-        MilestonePrompts::checkSpacing(record.time_msg, TimeSync::getTime());
+    const auto spacing = MilestonePrompts::checkSpacing(record.time_msg, TimeSync::getTime());
     if (spacing.store) {
         record.time_msg = *spacing.store;
         data.memorySave();
@@ -840,8 +839,9 @@ bool GameLogic::updateMSGTutori() {
         return true;
     ask->need = row.need;
     // The bonus shown is the bonus paid, whatever the income does while the question is open.
-    const double bonus = PROMPT_BONUS_FACTOR * std::max(UpgradeManager::getTotalValue(UpgradeManager::TYPE_SEC1),
-                                                        UpgradeManager::getValue(UpgradeManager::TYPE_SEC1, 1));
+    const double bonus =
+        PROMPT_BONUS_FACTOR * std::max(UpgradeManager::getTotalValue(UpgradeManager::TYPE_SEC1),
+                                       UpgradeManager::getValue(UpgradeManager::TYPE_SEC1, 1));
     const bool rating = *open == MilestonePrompts::RATING_ROW;
     askNo_.reset();
     switch (row.reward) {
@@ -864,8 +864,8 @@ bool GameLogic::updateMSGTutori() {
         askYes_ = ask->subscribe(rt::Event::COMPLETE, [this](rt::Event&) {
             promptRain_.clear();
             for (int i = 1; i <= MilestonePrompts::FALLING_LEMONS; ++i)
-                promptRain_.push_back(
-                    rt::Runtime::current().scheduler().schedule(PROMPT_RAIN_STEP * i, [] { FeverRain::create(); }));
+                promptRain_.push_back(rt::Runtime::current().scheduler().schedule(
+                    PROMPT_RAIN_STEP * i, [] { FeverRain::create(); }));
         });
         break;
     case MilestonePrompts::Reward::OneKey:
@@ -900,7 +900,8 @@ void GameLogic::payPromptKey() {
 }
 
 void GameLogic::askHelpDesk() {
-    FirebaseManager::logEvent(FirebaseManager::popAskEvent(static_cast<long long>(MilestonePrompts::HELP_DESK_NEED)));
+    FirebaseManager::logEvent(
+        FirebaseManager::popAskEvent(static_cast<long long>(MilestonePrompts::HELP_DESK_NEED)));
     auto ask = PopAsk::create();
     if (!ask)
         return;

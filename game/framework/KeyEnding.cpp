@@ -40,7 +40,8 @@ constexpr milliseconds HAPPY{500};
 constexpr int PET_HOLDS_KEY = 2;
 constexpr int PET_EMPTY_HANDED = 1;
 constexpr int DOOR_OPENING = 2;
-constexpr const char* PARKED[] = {"tf_gold", "tf_gold_short", "tf_gold_sub", "tf_sec_value", "icon_gold", "viewBG"};
+constexpr const char* PARKED[] = {"tf_gold",      "tf_gold_short", "tf_gold_sub",
+                                  "tf_sec_value", "icon_gold",     "viewBG"};
 constexpr double PARKED_X = 9999;
 constexpr const char* UI_LEFT = "ui_left";
 constexpr const char* BTN_KEY = "btns.btn_key";
@@ -59,7 +60,8 @@ std::shared_ptr<rt::gpu::GpuClip> KeyEnding::area() const {
 
 std::shared_ptr<rt::gpu::GpuClip> KeyEnding::keyClip() const {
     auto field = area();
-    return field ? std::dynamic_pointer_cast<rt::gpu::GpuClip>(field->getChildByName(FieldGpu::KEY_ANI)) : nullptr;
+    return field ? std::dynamic_pointer_cast<rt::gpu::GpuClip>(field->getChildByName(FieldGpu::KEY_ANI))
+                 : nullptr;
 }
 
 std::shared_ptr<rt::gpu::GpuClip> KeyEnding::doorAnimation() const {
@@ -67,8 +69,10 @@ std::shared_ptr<rt::gpu::GpuClip> KeyEnding::doorAnimation() const {
     if (!field)
         return nullptr;
     auto map = std::dynamic_pointer_cast<rt::gpu::GpuClip>(field->getChildByName(FieldGpu::MAP));
-    auto door = map ? std::dynamic_pointer_cast<rt::gpu::GpuClip>(map->getChildByName(FieldGpu::DOOR)) : nullptr;
-    return door ? std::dynamic_pointer_cast<rt::gpu::GpuClip>(door->getChildByName(FieldGpu::DOOR_ANI)) : nullptr;
+    auto door =
+        map ? std::dynamic_pointer_cast<rt::gpu::GpuClip>(map->getChildByName(FieldGpu::DOOR)) : nullptr;
+    return door ? std::dynamic_pointer_cast<rt::gpu::GpuClip>(door->getChildByName(FieldGpu::DOOR_ANI))
+                : nullptr;
 }
 
 void KeyEnding::setPetHolding(bool holding) {

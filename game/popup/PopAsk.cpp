@@ -19,13 +19,16 @@ constexpr const char* TF_MSG = "tf_msg";
 constexpr double MSG_MIN_SIZE = 12;
 } // namespace
 
-std::shared_ptr<PopAsk> PopAsk::create() { return open<PopAsk>(LINKAGE, "PopAsk"); }
+std::shared_ptr<PopAsk> PopAsk::create() {
+    return open<PopAsk>(LINKAGE, "PopAsk");
+}
 
 void PopAsk::symbolReady() {
     if (auto* field = dynamic_cast<rt::TextField*>(getChildByName(TF_MSG).get()))
         GameFont::setTextField(field);
     setButtonsLive(false);
-    answerDelay_ = rt::Runtime::current().scheduler().schedule(ANSWER_DELAY, [this] { setButtonsLive(true); });
+    answerDelay_ =
+        rt::Runtime::current().scheduler().schedule(ANSWER_DELAY, [this] { setButtonsLive(true); });
     if (auto yes = getChildByName(BTN_YES))
         yesClick_ = yes->subscribe(rt::MouseEvent::CLICK, this, &PopAsk::onYes);
     if (auto no = getChildByName(BTN_NO))
@@ -54,9 +57,13 @@ void PopAsk::msg(const std::string& text) {
     TextFit::shrink(*field, MSG_MIN_SIZE);
 }
 
-void PopAsk::onYes(rt::Event&) { answerYes(); }
+void PopAsk::onYes(rt::Event&) {
+    answerYes();
+}
 
-void PopAsk::onNo(rt::Event&) { answerNo(); }
+void PopAsk::onNo(rt::Event&) {
+    answerNo();
+}
 
 void PopAsk::answerYes() {
     auto keep = shared_from_this();

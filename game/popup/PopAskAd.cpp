@@ -4,7 +4,9 @@
 
 namespace game {
 
-std::shared_ptr<PopAskAd> PopAskAd::create() { return open<PopAskAd>(LINKAGE, "PopAskAd"); }
+std::shared_ptr<PopAskAd> PopAskAd::create() {
+    return open<PopAskAd>(LINKAGE, "PopAskAd");
+}
 
 void PopAskAd::onYes(rt::Event&) {
     const auto& ads = ADMobUtil::getInstance();

@@ -71,7 +71,8 @@ void PopEscape2::symbolReady() {
         auto& run = Framework::current();
         gems->setVisible(run.data && run.data->memoryLoad().isClear >= ClearStage::IDLE);
         // Until the shared gem display arrives, the window writes its own count.
-        if (auto* field = dynamic_cast<rt::TextField*>(rt::findByPath(*this, std::string(VIEW_GEM) + "." + VIEW_GEM_TEXT).get()))
+        if (auto* field = dynamic_cast<rt::TextField*>(
+                rt::findByPath(*this, std::string(VIEW_GEM) + "." + VIEW_GEM_TEXT).get()))
             field->setText(std::to_string(GoldManager::getInstance()->gem()));
     }
     if (auto b = getChildByName(BTN_ESCAPE))
@@ -86,7 +87,8 @@ void PopEscape2::symbolReady() {
 void PopEscape2::showReward() {
     auto mc = getChildByName(MC);
     auto* key = dynamic_cast<rt::TextField*>(rt::findByPath(*this, std::string(MC) + "." + TF_KEY).get());
-    auto* buff = dynamic_cast<rt::TextField*>(rt::findByPath(*this, std::string(MC) + "." + TF_KEY_BUFF).get());
+    auto* buff =
+        dynamic_cast<rt::TextField*>(rt::findByPath(*this, std::string(MC) + "." + TF_KEY_BUFF).get());
     if (!mc || !key || !buff)
         return;
     GameFont::setTextField(key);
@@ -122,7 +124,8 @@ void PopEscape2::onDouble(rt::Event&) {
             shake_ = rt::Runtime::current().scheduler().schedule(SHAKE_DELAY, [this] {
                 Shock::create(getChildByName(VIEW_GEM), "x", Normal::easing(), SHAKE);
             });
-            RisingLabel::show(std::static_pointer_cast<PopEscape2>(shared_from_this()), NOT_ENOUGH_GEM, tweens_);
+            RisingLabel::show(std::static_pointer_cast<PopEscape2>(shared_from_this()), NOT_ENOUGH_GEM,
+                              tweens_);
             GameSound::getInstance()->cannot();
             return;
         }

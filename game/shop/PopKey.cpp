@@ -85,7 +85,8 @@ std::shared_ptr<PopKey> PopKey::create() {
 void PopKey::symbolReady() {
     auto list = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(getChildByName(LIST));
     for (std::size_t i = 0; i < UpgradeManager::AR_TYPE_SUPER.size(); ++i) {
-        auto row = std::dynamic_pointer_cast<SlotShopKey>(LinkageManager::getDisplayObject(SlotShopKey::LINKAGE));
+        auto row =
+            std::dynamic_pointer_cast<SlotShopKey>(LinkageManager::getDisplayObject(SlotShopKey::LINKAGE));
         if (!row || !list)
             continue;
         row->setX(ROW_X);
@@ -113,7 +114,8 @@ void PopKey::onAdded(rt::Event& e) {
     }
     if (auto close = getChildByName(BTN_CLOSE))
         closeClick_ = close->subscribe(rt::MouseEvent::CLICK, this, &PopKey::onClose);
-    keys_ = GoldManager::getInstance()->subscribe(GoldManager::CHANGE_KEY, [this](rt::Event&) { showKeys(); });
+    keys_ =
+        GoldManager::getInstance()->subscribe(GoldManager::CHANGE_KEY, [this](rt::Event&) { showKeys(); });
     showKeys();
     updateEscapeText();
     for (std::size_t i = 0; i < ar_slot_.size(); ++i)
@@ -131,8 +133,8 @@ void PopKey::onAdded(rt::Event& e) {
 
 void PopKey::showKeys() {
     // Until the shared key display arrives, the shop writes its own count.
-    if (auto* field =
-            dynamic_cast<rt::TextField*>(rt::findByPath(*this, std::string(VIEW_KEY) + "." + VIEW_KEY_TEXT).get()))
+    if (auto* field = dynamic_cast<rt::TextField*>(
+            rt::findByPath(*this, std::string(VIEW_KEY) + "." + VIEW_KEY_TEXT).get()))
         field->setText(std::to_string(GoldManager::getInstance()->key()));
 }
 
@@ -143,8 +145,9 @@ void PopKey::updateEscapeText() {
         return;
     GameFont::setTextField(field);
     // Never promise less than an escape at the level it opens at pays.
-    const auto keys = std::max(GoldManager::getTotalKey(),
-                               GoldManager::getTotalKey2(static_cast<std::int32_t>(UpgradeManager::getLimitEscape())));
+    const auto keys =
+        std::max(GoldManager::getTotalKey(),
+                 GoldManager::getTotalKey2(static_cast<std::int32_t>(UpgradeManager::getLimitEscape())));
     field->setText(Localizing::get("escape-reward", std::to_string(keys)));
     TextFit::shrink(*field, ESCAPE_TEXT_MIN_SIZE);
 }
@@ -180,9 +183,8 @@ void PopKey::onRowComplete(rt::Event& e) {
 }
 
 void PopKey::onRowCancel(rt::Event&) {
-    shake_ = rt::Runtime::current().scheduler().schedule(SHAKE_DELAY, [this] {
-        Shock::create(getChildByName(VIEW_KEY), "x", Normal::easing(), SHAKE);
-    });
+    shake_ = rt::Runtime::current().scheduler().schedule(
+        SHAKE_DELAY, [this] { Shock::create(getChildByName(VIEW_KEY), "x", Normal::easing(), SHAKE); });
     RisingLabel::show(std::static_pointer_cast<PopKey>(shared_from_this()), NOT_ENOUGH_KEYS, tweens_);
 }
 

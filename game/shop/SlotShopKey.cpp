@@ -142,7 +142,8 @@ void SlotShopKey::poll() {
     if (type_ < 0 || isMax())
         return;
     if (auto btn = getChildByName(BTN))
-        btn->setAlpha(UpgradeManager::superUpgradeAble(static_cast<std::uint32_t>(type_)) ? 1 : UNAFFORDABLE_ALPHA);
+        btn->setAlpha(
+            UpgradeManager::superUpgradeAble(static_cast<std::uint32_t>(type_)) ? 1 : UNAFFORDABLE_ALPHA);
 }
 
 void SlotShopKey::onPress(rt::Event& e) {

@@ -2,8 +2,8 @@
 
 #include "game/ui/TapGuard.h"
 #include "runtime/ListenerHandle.h"
-#include "runtime/ScheduledCall.h"
 #include "runtime/MovieClip.h"
+#include "runtime/ScheduledCall.h"
 #include "runtime/Timer.h"
 
 #include <chrono>

@@ -37,10 +37,10 @@ void EscapeButton::onClick(rt::Event&) {
     if (!UpgradeManager::upgrade(UpgradeManager::TYPE_KEY)) {
         data.setPendingEscape(GameData::PendingEscape::None, false);
         GameSound::getInstance()->cannot();
-        std::weak_ptr<rt::DisplayObject> weak = std::static_pointer_cast<rt::DisplayObject>(shared_from_this());
-        shake_ = rt::Runtime::current().scheduler().schedule(SHAKE_DELAY, [weak] {
-            Shock::create(weak.lock(), "x", Normal::easing(), SHAKE);
-        });
+        std::weak_ptr<rt::DisplayObject> weak =
+            std::static_pointer_cast<rt::DisplayObject>(shared_from_this());
+        shake_ = rt::Runtime::current().scheduler().schedule(
+            SHAKE_DELAY, [weak] { Shock::create(weak.lock(), "x", Normal::easing(), SHAKE); });
         RisingLabel::show(run.root, NOT_ENOUGH, tweens_, RisingLabel::X, LABEL_FROM_Y, LABEL_TO_Y);
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "game/utils/TweenManager.h"
 #include "runtime/ListenerHandle.h"
-#include "runtime/ScheduledCall.h"
 #include "runtime/MovieClip.h"
+#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <memory>

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void ExclamFlag::symbolReady() { frame_ = subscribe(rt::Event::ENTER_FRAME, this, &ExclamFlag::onFrame); }
+void ExclamFlag::symbolReady() {
+    frame_ = subscribe(rt::Event::ENTER_FRAME, this, &ExclamFlag::onFrame);
+}
 
 void ExclamFlag::onFrame(rt::Event&) {
     auto* run = Framework::tryCurrent();

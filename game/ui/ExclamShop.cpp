@@ -8,7 +8,9 @@
 
 namespace game {
 
-void ExclamShop::symbolReady() { frame_ = subscribe(rt::Event::ENTER_FRAME, this, &ExclamShop::onFrame); }
+void ExclamShop::symbolReady() {
+    frame_ = subscribe(rt::Event::ENTER_FRAME, this, &ExclamShop::onFrame);
+}
 
 void ExclamShop::onFrame(rt::Event&) {
     auto* run = Framework::tryCurrent();

@@ -20,7 +20,8 @@ void RisingLabel::show(const std::shared_ptr<rt::DisplayObjectContainer>& parent
     label->setX(x);
     label->setY(fromY);
     parent->addChild(label);
-    auto rise = rt::Tween::create(rt::TweenTarget::property(label, "y"), &rt::Easing::quadIn, fromY, toY, RISE_SECONDS);
+    auto rise = rt::Tween::create(rt::TweenTarget::property(label, "y"), &rt::Easing::quadIn, fromY, toY,
+                                  RISE_SECONDS);
     std::weak_ptr<rt::DisplayObject> weak = label;
     // The tween holds this listener and goes with it.
     rise->addEventListener(rt::Tween::FINISH, [weak](rt::Event&) {

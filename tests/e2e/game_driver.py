@@ -30,7 +30,7 @@ class Game:
         line = self.proc.stdout.readline()
         if not line:
             raise RuntimeError("the game ended: " + self.proc.stderr.read())
-        return line.strip()
+        return line.rstrip("\n")
 
     def kill(self):
         """Ends the process as the system would: no shutdown, no last save."""

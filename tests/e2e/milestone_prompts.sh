@@ -124,6 +124,8 @@ times.append(s["record"]["time_msg"])
 s = g.run("wait 600", "tap PopAsk.btn_yes", "wait 3000")
 assert s["key"] == keys + 1, (keys, s["key"])
 assert all(b - a >= 10000 for a, b in zip(times, times[1:])), times
+# The times are the loopback server's clock, counted on by the game.
+assert all(1800000000000 <= t < 1800000000000 + 3600000 for t in times), times
 g.quit()
 print("ok")
 PY
