@@ -89,6 +89,7 @@ void PopKey::symbolReady() {
             std::dynamic_pointer_cast<SlotShopKey>(LinkageManager::getDisplayObject(SlotShopKey::LINKAGE));
         if (!row || !list)
             continue;
+        row->setName("row" + std::to_string(i));
         row->setX(ROW_X);
         row->setY(ROW_Y + ROW_STEP * static_cast<double>(i));
         list->addChild(row);
