@@ -843,11 +843,10 @@ bool GameLogic::updateMSGTutori() {
         PROMPT_BONUS_FACTOR * std::max(UpgradeManager::getTotalValue(UpgradeManager::TYPE_SEC1),
                                        UpgradeManager::getValue(UpgradeManager::TYPE_SEC1, 1));
     const bool rating = *open == MilestonePrompts::RATING_ROW;
-    askNo_.reset();
     switch (row.reward) {
     case MilestonePrompts::Reward::LemonBonus:
         ask->msg(Localizing::get(row.textKey, StringUtil::numberShotString(bonus)));
-        askYes_ = ask->subscribe(rt::Event::COMPLETE, [bonus, rating](rt::Event&) {
+        askAnswers_.push_back(ask->subscribe(rt::Event::COMPLETE, [bonus, rating](rt::Event&) {
             GoldManager::getInstance()->addGold(bonus);
             auto label = FXGold::create();
             label->setValue(bonus);
@@ -855,22 +854,22 @@ bool GameLogic::updateMSGTutori() {
             label->setScaleY(PROMPT_LABEL_SCALE);
             if (rating)
                 RateManager::getInstance()->show();
-        });
+        }));
         if (rating)
-            askNo_ = ask->subscribe(rt::Event::CANCEL, [this](rt::Event&) { askHelpDesk(); });
+            askAnswers_.push_back(ask->subscribe(rt::Event::CANCEL, [this](rt::Event&) { askHelpDesk(); }));
         break;
     case MilestonePrompts::Reward::FallingLemons:
         ask->msg(Localizing::get(row.textKey, std::to_string(MilestonePrompts::FALLING_LEMONS)));
-        askYes_ = ask->subscribe(rt::Event::COMPLETE, [this](rt::Event&) {
+        askAnswers_.push_back(ask->subscribe(rt::Event::COMPLETE, [this](rt::Event&) {
             promptRain_.clear();
             for (int i = 1; i <= MilestonePrompts::FALLING_LEMONS; ++i)
                 promptRain_.push_back(rt::Runtime::current().scheduler().schedule(
                     PROMPT_RAIN_STEP * i, [] { FeverRain::create(); }));
-        });
+        }));
         break;
     case MilestonePrompts::Reward::OneKey:
         ask->msg(Localizing::get(row.textKey, "1"));
-        askYes_ = ask->subscribe(rt::Event::COMPLETE, [this](rt::Event&) { payPromptKey(); });
+        askAnswers_.push_back(ask->subscribe(rt::Event::COMPLETE, [this](rt::Event&) { payPromptKey(); }));
         break;
     }
     return true;
@@ -907,11 +906,10 @@ void GameLogic::askHelpDesk() {
         return;
     ask->need = MilestonePrompts::HELP_DESK_NEED;
     ask->msg(Localizing::get(MilestonePrompts::HELP_DESK_TEXT));
-    askNo_.reset();
-    askYes_ = ask->subscribe(rt::Event::COMPLETE, [](rt::Event&) {
+    askAnswers_.push_back(ask->subscribe(rt::Event::COMPLETE, [](rt::Event&) {
         auto& runtime = rt::Runtime::current();
         runtime.urlOpener().open(runtime.settings().getString("URL_HELPDESK"));
-    });
+    }));
 }
 
 } // namespace game

@@ -199,8 +199,8 @@ private:
     rt::ScheduledCall promptCheck_;
     std::vector<rt::ScheduledCall> promptRain_;
     rt::ListenerHandle petInit_;
-    rt::ListenerHandle askYes_;
-    rt::ListenerHandle askNo_;
+    /// The answers of the questions asked (a dialog's handles go harmless once it has closed).
+    std::vector<rt::ListenerHandle> askAnswers_;
     rt::ListenerHandle promptKeyDone_;
     rt::ListenerHandle mainFrame_;
     rt::ListenerHandle petComplete_;
