@@ -19,9 +19,15 @@
 namespace game {
 
 void EscapeButton::symbolReady() {
-    auto* run = Framework::tryCurrent();
-    const int stage = run && run->data ? run->data->memoryLoad().isClear : ClearStage::NEW_GAME;
-    setVisible(stage == ClearStage::IDLE);
+    // The layout poses the button after making it, so its stage decides once it is shown.
+    added_ = subscribe(rt::Event::ADDED_TO_STAGE, [this](rt::Event& e) {
+        if (e.target() != e.currentTarget())
+            return;
+        added_.reset();
+        auto* run = Framework::tryCurrent();
+        const int stage = run && run->data ? run->data->memoryLoad().isClear : ClearStage::NEW_GAME;
+        setVisible(stage == ClearStage::IDLE);
+    });
     click_ = subscribe(rt::MouseEvent::CLICK, this, &EscapeButton::onClick);
     removed_ = subscribe(rt::Event::REMOVED_FROM_STAGE, this, &EscapeButton::onRemoved);
 }

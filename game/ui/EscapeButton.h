@@ -34,6 +34,7 @@ private:
     void onRemoved(rt::Event& e);
 
     TweenManager tweens_;
+    rt::ListenerHandle added_;
     rt::ListenerHandle click_;
     rt::ListenerHandle removed_;
     rt::ScheduledCall shake_;
