@@ -66,6 +66,20 @@ TEST_F(KeyEndingTest, TooFewLemonsBuyNothing) {
     EXPECT_TRUE(at("btns.btn_escape")->visible());
 }
 
+TEST_F(KeyEndingTest, TheEscapeButtonShowsOnlyAtStageTwo) {
+    struct Case {
+        int stage;
+        bool shown;
+    };
+    for (const Case c : {Case{ClearStage::IDLE, true}, Case{ClearStage::FIRST_ESCAPE, false},
+                         Case{ClearStage::SECOND_ENDING, false}}) {
+        startGame(c.stage);
+        frames(2);
+        EXPECT_EQ(at("btns.btn_escape")->visible(), c.shown) << c.stage;
+        relaunch();
+    }
+}
+
 TEST_F(KeyEndingTest, ThePendingEscapeIsPaidOnceAtTheNextStart) {
     struct Case {
         GameData::PendingEscape pending;
