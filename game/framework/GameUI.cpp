@@ -28,6 +28,7 @@
 #include "game/shop/PopShop.h"
 #include "game/transitions/FlashingBtn.h"
 #include "game/ui/BackManager.h"
+#include "game/ui/EscapeButton.h"
 #include "game/ui/ExclamShop.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
@@ -70,6 +71,7 @@ constexpr const char* BTN_SHOP = "btns.btn_shop";
 constexpr const char* BTN_SHOP_NEW = "btns.btn_shop.mc_new";
 constexpr const char* BTN_PURCHASE = "btns.btn_purchase";
 constexpr const char* BTN_KEY = "btns.btn_key";
+constexpr const char* BTN_ESCAPE = "btns.btn_escape";
 constexpr const char* MC_PREMIUM = "btns.mc_premium";
 constexpr const char* MC_FEVER = "btns.mc_fever";
 constexpr const char* ROOT_PURCHASE = "btn_purchase";
@@ -244,6 +246,7 @@ void GameUI::setUp() {
     wireButton(BTN_CIRCLE, &GameUI::onCircle, true);
     wireButton(BTN_PURCHASE, &GameUI::onPurchase, true);
     wireButton(BTN_KEY, &GameUI::onKey, false);
+    wire(find(BTN_ESCAPE), EscapeButton::PRESSED, &GameUI::onEscape);
     wireButton(BTN_GIFT, &GameUI::onGift, true);
     wireButton(BTN_SHOP, &GameUI::onShop, true);
     wireButton(CUSTOM_CLOSE, &GameUI::onCustomClose, true);
@@ -613,6 +616,16 @@ void GameUI::onShop(rt::Event&) {
 void GameUI::onPurchase(rt::Event&) {
     if (isGrow())
         PopPurchase::create();
+}
+
+void GameUI::onEscape(rt::Event&) {
+    auto* button = dynamic_cast<EscapeButton*>(find(BTN_ESCAPE).get());
+    if (!isGrow() || !button || !button->buy())
+        return;
+    auto& run = Framework::current();
+    run.logic->escape();
+    // The first escape pays its ten keys and resets nothing.
+    run.data->isUserEscape = false;
 }
 
 void GameUI::onKey(rt::Event&) {

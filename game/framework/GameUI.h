@@ -113,6 +113,7 @@ private:
     void onShop(rt::Event& e);
     void onPurchase(rt::Event& e);
     void onKey(rt::Event& e);
+    void onEscape(rt::Event& e);
 
     void startDrag(const std::string& path, const char* linkage, PlayState state);
     void onCursorFrame(rt::Event& e);

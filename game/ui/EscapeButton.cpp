@@ -4,7 +4,6 @@
 #include "game/MarkFlag.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameLogic.h"
 #include "game/framework/GameSound.h"
 #include "game/mobile/LocalNotificationManager.h"
 #include "game/transitions/Normal.h"
@@ -33,10 +32,12 @@ void EscapeButton::symbolReady() {
 }
 
 void EscapeButton::onClick(rt::Event&) {
-    auto& run = Framework::current();
-    if (!run.logic || run.logic->state() != PlayState::GROW)
-        return;
     auto keep = shared_from_this();
+    dispatchEvent(rt::Event(PRESSED));
+}
+
+bool EscapeButton::buy() {
+    auto& run = Framework::current();
     GameData& data = *run.data;
     // In memory before the lemons' save, so the payment and the pending keys share one write.
     data.setPendingEscape(GameData::PendingEscape::First, false);
@@ -48,7 +49,7 @@ void EscapeButton::onClick(rt::Event&) {
         shake_ = rt::Runtime::current().scheduler().schedule(
             SHAKE_DELAY, [weak] { Shock::create(weak.lock(), "x", Normal::easing(), SHAKE); });
         RisingLabel::show(run.root, NOT_ENOUGH, tweens_, RisingLabel::X, LABEL_FROM_Y, LABEL_TO_Y);
-        return;
+        return false;
     }
     setVisible(false);
     GameSound::getInstance()->cashreg();
@@ -56,9 +57,7 @@ void EscapeButton::onClick(rt::Event&) {
     data.saveEnable(MarkFlag::ESCAPE_BUTTON, false);
     data.flushPending();
     LocalNotificationManager::removeNewuser();
-    run.logic->escape();
-    // The first escape pays its ten keys and resets nothing.
-    data.isUserEscape = false;
+    return true;
 }
 
 void EscapeButton::onRemoved(rt::Event& e) {

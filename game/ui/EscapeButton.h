@@ -11,9 +11,12 @@
 namespace game {
 
 /// The game screen's ESCAPE button of stage 2: it buys the first escape for the price of
-/// `TYPE_KEY` (999 lemons), which keeps every upgrade, opens stage 4 and starts the key ending,
-/// at whose end the player gets its ten keys. Shown only at stage 2. With too few lemons it
-/// refuses: the "cannot" cue, a shake and the rising not-enough label.
+/// `TYPE_KEY` (999 lemons), which keeps every upgrade and opens stage 4; the HUD then starts the
+/// key ending, at whose end the player gets its ten keys. Shown only at stage 2. With too few
+/// lemons it refuses: the "cannot" cue, a shake and the rising not-enough label.
+///
+/// A click sends PRESSED on the button; the HUD, which knows the play state, answers with
+/// `buy()` when the pet is free.
 ///
 /// The lemons are paid at the press and the keys come at the end of the ending: the payment,
 /// the new stage and the pending escape go into one write of the save, so an app ended during
@@ -25,6 +28,11 @@ public:
     static constexpr double LABEL_TO_Y = 188;
     static constexpr double SHAKE = 10;
     static constexpr std::chrono::milliseconds SHAKE_DELAY{10};
+    static constexpr const char* PRESSED = "escapePressed";
+
+    /// Buys the first escape: true when the lemons were paid (the button hides, the stage, the
+    /// mark and the pending escape are written at once); false after the refusal.
+    bool buy();
 
 protected:
     void symbolReady() override;

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 python3 - "$game" "$here" "$work" <<'PY'
 import os, sys
 sys.path.insert(0, sys.argv[2])
-from game_driver import Game, copy_save
+from game_driver import Game, copy_save, saved_record
 
 binary, here, work = sys.argv[1], sys.argv[2], sys.argv[3]
 fixture = os.path.join(here, "..", "data", "saves", "stage2")
@@ -62,7 +62,7 @@ copy_save(fixture, data)
 g = start(data)
 s = g.run("wait 40000", "tap btns.btn_escape", "wait 4000")
 assert s["record"]["isClear"] == 4 and s["key"] == 0, (s["record"]["isClear"], s["key"])
-paid_gold = s["gold"]
+saved_record(data, lambda r: "escape_pending" in r and r["isClear"] == 4)
 g.kill()
 for attempt in range(2):
     g = Game(binary, data)

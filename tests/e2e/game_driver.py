@@ -45,6 +45,25 @@ class Game:
         assert self.proc.returncode == 0, self.proc.stderr.read()
 
 
+def saved_record(data_dir, until, seconds=10):
+    """The save record on disk once `until(record)` holds. The game hands its writes to a
+    writer thread, so the disk may lag the game by a moment of real time."""
+    import time
+    path = os.path.join(data_dir, "test.tessamire.GameData10.store")
+    deadline = time.time() + seconds
+    while True:
+        try:
+            with open(path) as f:
+                record = json.load(f)["data"]
+            if until(record):
+                return record
+        except (OSError, ValueError, KeyError):
+            pass
+        if time.time() > deadline:
+            raise AssertionError("the save never showed what was expected")
+        time.sleep(0.02)
+
+
 def copy_save(fixture, data_dir):
     for name in os.listdir(fixture):
         with open(os.path.join(fixture, name)) as src, open(os.path.join(data_dir, name), "w") as dst:

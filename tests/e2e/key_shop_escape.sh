@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 python3 - "$game" "$here" "$work" <<'PY'
 import json, os, sys
 sys.path.insert(0, sys.argv[2])
-from game_driver import Game, copy_save
+from game_driver import Game, copy_save, saved_record
 
 binary, here, work = sys.argv[1], sys.argv[2], sys.argv[3]
 fixture = os.path.join(here, "..", "data", "saves", "level20")
@@ -60,7 +60,7 @@ assert s["key"] == 0 and s["gem"] == 600
 s = through_the_night(g, 250)
 check_reset(s, 250, 600)
 # The reset's own write, before the idle income of the next seconds adds to it.
-saved = json.load(open(os.path.join(work, "plain", "test.tessamire.GameData10.store")))["data"]
+saved = saved_record(os.path.join(work, "plain"), lambda r: r.get("count_escape2") == 1)
 assert saved["gold"] == 1, saved["gold"]
 s = g.run("wait 800", "tap-at 320 480", "until-scene ending2 5000", "wait 2000", "tap btn_retry",
           "until-scene game 20000", "wait 1500")
@@ -89,6 +89,8 @@ for name, bonus, button, keys, gems in [("plain-killed", 0, "btn_escape", 250, 6
     g = to_confirmation(data)
     s = g.run("tap PopEscape2." + button, "wait 5000")
     assert s["key"] == 0 and s["gem"] == gems, (name, s["key"], s["gem"])
+    # Ten seconds into the ending on a phone: the press's write has long reached the disk.
+    saved_record(data, lambda r: "escape_pending" in r)
     g.kill()
     for attempt in range(2):
         g = Game(binary, data)
