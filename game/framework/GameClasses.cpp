@@ -19,7 +19,6 @@
 #include "game/framework/ui/UIBar.h"
 #include "game/mobile/PopCrossPromotion.h"
 #include "game/popup/PopAsk.h"
-#include "game/popup/PopAskAd.h"
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopExit.h"
 #include "game/popup/PopLock.h"
@@ -52,7 +51,6 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<PopExit>(library, "PopExit");
     bind<PopReset>(library, "PopReset");
     bind<PopAsk>(library, "PopAsk");
-    bind<PopAskAd>(library, "PopAskAd");
     bind<PopLock>(library, "PopLock");
     bind<PopName>(library, "PopName");
     bind<PopKey>(library, "PopKey");
