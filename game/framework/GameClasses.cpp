@@ -27,6 +27,7 @@
 #include "game/shop/PopEscape2.h"
 #include "game/shop/PopKey.h"
 #include "game/shop/SlotShopKey.h"
+#include "game/shop/UpgradeShopClasses.h"
 #include "game/ui/EscapeButton.h"
 #include "game/ui/ExclamCycle.h"
 #include "game/ui/ExclamFever.h"
@@ -84,6 +85,8 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     // The HUD of the game screen.
     bind<UIBar>(library, "UIBar");
     bind<CustomWindow>(library, "CustomWindow");
+    // The upgrade shop, its displays, the next-upgrade gauge and the buttons they share.
+    registerUpgradeShopClasses(library);
     LocalizingSprite::registerClasses(library);
 }
 

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* BTN_YES = "btn_yes";
 constexpr const char* BTN_NO = "btn_no";
 constexpr const char* TF_MSG = "tf_msg";
-constexpr double MSG_MIN_SIZE = 12;
 } // namespace
 
 std::shared_ptr<PopAsk> PopAsk::create() {
@@ -54,7 +53,7 @@ void PopAsk::msg(const std::string& text) {
     if (!field)
         return;
     field->setText(text);
-    TextFit::shrink(*field, MSG_MIN_SIZE);
+    TextFit::fit(*field);
 }
 
 void PopAsk::onYes(rt::Event&) {

@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 constexpr const char* TF = "tf";
-constexpr double TEXT_MIN_SIZE = 14;
 constexpr const char* ESCAPE_LOCK_TEXT = "Unlock at Level ";
 } // namespace
 
@@ -47,7 +46,7 @@ void PopLock::symbolReady() {
 void PopLock::setText(const std::string& text) {
     if (auto* field = dynamic_cast<rt::TextField*>(getChildByName(TF).get())) {
         field->setText(text);
-        TextFit::shrink(*field, TEXT_MIN_SIZE);
+        TextFit::fit(*field);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "game/shop/PopEscape2.h"
 
-#include "game/ClearStage.h"
 #include "game/GoldManager.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
@@ -9,9 +8,6 @@
 #include "game/framework/GameSound.h"
 #include "game/framework/SceneName.h"
 #include "game/popup/PopLock.h"
-#include "game/transitions/Normal.h"
-#include "game/transitions/Shock.h"
-#include "game/ui/RisingLabel.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/LinkageManager.h"
@@ -28,13 +24,9 @@ constexpr const char* BTN_CANCEL = "btn_cancel";
 constexpr const char* BTN_ESCAPE = "btn_escape";
 constexpr const char* BTN_DOUBLE = "btn_bouble";
 constexpr const char* VIEW_GEM = "viewGem";
-constexpr const char* VIEW_GEM_TEXT = "tf_gem";
 constexpr const char* MC = "mc";
 constexpr const char* TF_KEY = "tf_key";
 constexpr const char* TF_KEY_BUFF = "tf_key_buff";
-constexpr const char* NOT_ENOUGH_GEM = "Res_fx_not_enough_gem";
-constexpr double SHAKE = 10;
-constexpr std::chrono::milliseconds SHAKE_DELAY{10};
 
 bool inEscapeScene() {
     auto& run = Framework::current();
@@ -67,14 +59,6 @@ std::shared_ptr<PopEscape2> PopEscape2::create() {
 
 void PopEscape2::symbolReady() {
     showReward();
-    if (auto gems = getChildByName(VIEW_GEM)) {
-        auto& run = Framework::current();
-        gems->setVisible(run.data && run.data->memoryLoad().isClear >= ClearStage::IDLE);
-        // Until the shared gem display arrives, the window writes its own count.
-        if (auto* field = dynamic_cast<rt::TextField*>(
-                rt::findByPath(*this, std::string(VIEW_GEM) + "." + VIEW_GEM_TEXT).get()))
-            field->setText(std::to_string(GoldManager::getInstance()->gem()));
-    }
     if (auto b = getChildByName(BTN_ESCAPE))
         escape_ = b->subscribe(rt::MouseEvent::CLICK, this, &PopEscape2::onEscape);
     if (auto b = getChildByName(BTN_DOUBLE))
@@ -121,11 +105,8 @@ void PopEscape2::onDouble(rt::Event&) {
     if (data.pendingEscape() != GameData::PendingEscape::ShopDoubled) {
         auto gold = GoldManager::getInstance();
         if (gold->gem() < DOUBLE_PRICE) {
-            shake_ = rt::Runtime::current().scheduler().schedule(SHAKE_DELAY, [this] {
-                Shock::create(getChildByName(VIEW_GEM), "x", Normal::easing(), SHAKE);
-            });
-            RisingLabel::show(std::static_pointer_cast<PopEscape2>(shared_from_this()), NOT_ENOUGH_GEM,
-                              tweens_);
+            feedback_.refuse(std::static_pointer_cast<PopEscape2>(shared_from_this()),
+                             getChildByName(VIEW_GEM), PurchaseFeedback::NOT_ENOUGH_GEM);
             GameSound::getInstance()->cannot();
             return;
         }
@@ -159,7 +140,7 @@ void PopEscape2::onRemoved(rt::Event& e) {
     escape_.reset();
     double_.reset();
     cancel_.reset();
-    tweens_.remove();
+    feedback_.stop();
     if (auto* run = Framework::tryCurrent()) {
         auto& open = run->slot<Open>();
         if (open.window.lock().get() == this)

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "game/popup/Popup.h"
-#include "game/utils/TweenManager.h"
+#include "game/ui/PurchaseFeedback.h"
 #include "runtime/ListenerHandle.h"
-#include "runtime/ScheduledCall.h"
 
 #include <memory>
 
@@ -44,12 +43,11 @@ private:
     void confirm();
 
     bool confirmed_ = false;
-    TweenManager tweens_;
+    PurchaseFeedback feedback_;
     rt::ListenerHandle escape_;
     rt::ListenerHandle double_;
     rt::ListenerHandle cancel_;
     rt::ListenerHandle removed_;
-    rt::ScheduledCall shake_;
 };
 
 } // namespace game

@@ -9,10 +9,8 @@
 #include "game/popup/PopLock.h"
 #include "game/shop/PopEscape2.h"
 #include "game/shop/SlotShopKey.h"
-#include "game/transitions/Normal.h"
-#include "game/transitions/Shock.h"
 #include "game/ui/AppleScroll.h"
-#include "game/ui/RisingLabel.h"
+#include "game/ui/ViewUpgrade.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/LinkageManager.h"
@@ -39,16 +37,10 @@ constexpr const char* ESCAPE_BTN = "btn";
 constexpr const char* ESCAPE_TXT = "tf_txt";
 constexpr const char* BTN_CLOSE = "btn_close";
 constexpr const char* VIEW_KEY = "viewKey";
-constexpr const char* VIEW_KEY_TEXT = "tf_key";
 constexpr const char* ROW_PICTURE = "img";
-constexpr const char* UPGRADE_COMPLETE = "Res_fx_upgrade_complete";
-constexpr const char* NOT_ENOUGH_KEYS = "Res_fx_not_enough_keys";
 constexpr double SCROLL_STRENGTH = 100;
 constexpr double ROW_POP_SCALE = 2;
 constexpr double ROW_POP_SECONDS = 1;
-constexpr double SHAKE = 10;
-constexpr double ESCAPE_TEXT_MIN_SIZE = 14;
-constexpr std::chrono::milliseconds SHAKE_DELAY{10};
 
 bool inShopScene() {
     auto& run = Framework::current();
@@ -78,6 +70,8 @@ std::shared_ptr<PopKey> PopKey::create() {
         return nullptr;
     // Adding it again only raises it: the open shop comes to the top.
     run.root->addChild(window);
+    if (ViewUpgrade::isEnable())
+        window->setY(Y_UNDER_GAUGE);
     FirebaseManager::logEvent(FirebaseManager::GAME_KEY);
     return window;
 }
@@ -115,9 +109,6 @@ void PopKey::onAdded(rt::Event& e) {
     }
     if (auto close = getChildByName(BTN_CLOSE))
         closeClick_ = close->subscribe(rt::MouseEvent::CLICK, this, &PopKey::onClose);
-    keys_ =
-        GoldManager::getInstance()->subscribe(GoldManager::CHANGE_KEY, [this](rt::Event&) { showKeys(); });
-    showKeys();
     updateEscapeText();
     for (std::size_t i = 0; i < ar_slot_.size(); ++i)
         ar_slot_[i]->init(UpgradeManager::AR_TYPE_SUPER[i]);
@@ -132,13 +123,6 @@ void PopKey::onAdded(rt::Event& e) {
     }
 }
 
-void PopKey::showKeys() {
-    // Until the shared key display arrives, the shop writes its own count.
-    if (auto* field = dynamic_cast<rt::TextField*>(
-            rt::findByPath(*this, std::string(VIEW_KEY) + "." + VIEW_KEY_TEXT).get()))
-        field->setText(std::to_string(GoldManager::getInstance()->key()));
-}
-
 void PopKey::updateEscapeText() {
     auto* field = dynamic_cast<rt::TextField*>(
         rt::findByPath(*this, std::string(LIST) + "." + ESCAPE + "." + ESCAPE_TXT).get());
@@ -150,7 +134,7 @@ void PopKey::updateEscapeText() {
         std::max(GoldManager::getTotalKey(),
                  GoldManager::getTotalKey2(static_cast<std::int32_t>(UpgradeManager::getLimitEscape())));
     field->setText(Localizing::get("escape-reward", std::to_string(keys)));
-    TextFit::shrink(*field, ESCAPE_TEXT_MIN_SIZE);
+    TextFit::fit(*field);
 }
 
 void PopKey::onEscape(rt::Event&) {
@@ -180,13 +164,12 @@ void PopKey::onRowComplete(rt::Event& e) {
                                            ROW_POP_SCALE, 1, ROW_POP_SECONDS));
     }
     GameSound::getInstance()->grow();
-    RisingLabel::show(std::static_pointer_cast<PopKey>(shared_from_this()), UPGRADE_COMPLETE, tweens_);
+    feedback_.complete(std::static_pointer_cast<PopKey>(shared_from_this()));
 }
 
 void PopKey::onRowCancel(rt::Event&) {
-    shake_ = rt::Runtime::current().scheduler().schedule(
-        SHAKE_DELAY, [this] { Shock::create(getChildByName(VIEW_KEY), "x", Normal::easing(), SHAKE); });
-    RisingLabel::show(std::static_pointer_cast<PopKey>(shared_from_this()), NOT_ENOUGH_KEYS, tweens_);
+    feedback_.refuse(std::static_pointer_cast<PopKey>(shared_from_this()), getChildByName(VIEW_KEY),
+                     PurchaseFeedback::NOT_ENOUGH_KEYS);
 }
 
 void PopKey::onClose(rt::Event&) {
@@ -200,9 +183,9 @@ void PopKey::onRemoved(rt::Event& e) {
     escapeClick_.reset();
     closeClick_.reset();
     confirm_.reset();
-    keys_.reset();
     rowEvents_.clear();
     tweens_.remove();
+    feedback_.stop();
     scroll_.reset();
     if (auto* run = Framework::tryCurrent()) {
         auto& open = run->slot<Open>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/popup/Popup.h"
+#include "game/ui/PurchaseFeedback.h"
 #include "game/utils/TweenManager.h"
 #include "runtime/ListenerHandle.h"
 #include "runtime/ScheduledCall.h"
@@ -54,21 +55,19 @@ private:
     void onRowComplete(rt::Event& e);
     void onRowCancel(rt::Event& e);
     void onClose(rt::Event& e);
-    void showKeys();
     void updateEscapeText();
 
     std::vector<std::shared_ptr<SlotShopKey>> ar_slot_;
     std::shared_ptr<AppleScroll> scroll_;
     bool escaped_ = false;
     TweenManager tweens_;
+    PurchaseFeedback feedback_;
     rt::ListenerHandle added_;
     rt::ListenerHandle removed_;
     rt::ListenerHandle escapeClick_;
     rt::ListenerHandle closeClick_;
     rt::ListenerHandle confirm_;
-    rt::ListenerHandle keys_;
     std::vector<rt::ListenerHandle> rowEvents_;
-    rt::ScheduledCall shake_;
 };
 
 } // namespace game

@@ -30,7 +30,6 @@ constexpr const char* ICON = "icon";
 constexpr const char* BTN = "btn";
 // The picture of a type is its frame: type number − 99.
 constexpr std::int32_t PICTURE_BASE = 99;
-constexpr double TITLE_MIN_SIZE = 14;
 constexpr double REFUSAL_SHAKE = 10;
 
 rt::ColorMatrixFilter greyscale() {
@@ -98,7 +97,7 @@ void SlotShopKey::init(std::uint32_t type) {
     if (auto* title = dynamic_cast<rt::TextField*>(getChildByName(TF_TITLE).get())) {
         const char* key = titleKey(type);
         title->setText(key ? Localizing::get(key) : std::string());
-        TextFit::shrink(*title, TITLE_MIN_SIZE);
+        TextFit::fit(*title);
     }
 }
 

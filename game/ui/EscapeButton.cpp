@@ -6,9 +6,6 @@
 #include "game/framework/GameData.h"
 #include "game/framework/GameSound.h"
 #include "game/mobile/LocalNotificationManager.h"
-#include "game/transitions/Normal.h"
-#include "game/transitions/Shock.h"
-#include "game/ui/RisingLabel.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
@@ -44,11 +41,8 @@ bool EscapeButton::buy() {
     if (!UpgradeManager::upgrade(UpgradeManager::TYPE_KEY)) {
         data.setPendingEscape(GameData::PendingEscape::None, false);
         GameSound::getInstance()->cannot();
-        std::weak_ptr<rt::DisplayObject> weak =
-            std::static_pointer_cast<rt::DisplayObject>(shared_from_this());
-        shake_ = rt::Runtime::current().scheduler().schedule(
-            SHAKE_DELAY, [weak] { Shock::create(weak.lock(), "x", Normal::easing(), SHAKE); });
-        RisingLabel::show(run.root, NOT_ENOUGH, tweens_, RisingLabel::X, LABEL_FROM_Y, LABEL_TO_Y);
+        feedback_.refuse(run.root, std::static_pointer_cast<rt::DisplayObject>(shared_from_this()),
+                         PurchaseFeedback::NOT_ENOUGH, LABEL_FROM_Y);
         return false;
     }
     setVisible(false);
@@ -63,7 +57,7 @@ bool EscapeButton::buy() {
 void EscapeButton::onRemoved(rt::Event& e) {
     if (e.target() != e.currentTarget())
         return;
-    tweens_.remove();
+    feedback_.stop();
 }
 
 } // namespace game

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "game/utils/TweenManager.h"
+#include "game/ui/PurchaseFeedback.h"
 #include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
-#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <memory>
@@ -23,11 +22,8 @@ namespace game {
 /// the ending pays the keys at the next start.
 class EscapeButton final : public rt::MovieClip {
 public:
-    static constexpr const char* NOT_ENOUGH = "Res_fx_not_enough";
+    /// The not-enough label rises from here (0.3 of the stage's height) by 100.
     static constexpr double LABEL_FROM_Y = 288;
-    static constexpr double LABEL_TO_Y = 188;
-    static constexpr double SHAKE = 10;
-    static constexpr std::chrono::milliseconds SHAKE_DELAY{10};
     static constexpr const char* PRESSED = "escapePressed";
 
     /// Buys the first escape: true when the lemons were paid (the button hides, the stage, the
@@ -41,11 +37,10 @@ private:
     void onClick(rt::Event& e);
     void onRemoved(rt::Event& e);
 
-    TweenManager tweens_;
+    PurchaseFeedback feedback_;
     rt::ListenerHandle added_;
     rt::ListenerHandle click_;
     rt::ListenerHandle removed_;
-    rt::ScheduledCall shake_;
 };
 
 } // namespace game

@@ -1,58 +1,69 @@
 #include "game/utils/TextFit.h"
 
 #include "runtime/TextField.h"
-#include "runtime/TextFormat.h"
+#include "tests/runtime/TestRuntime.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace game {
 namespace {
 
-std::shared_ptr<rt::TextField> field(double w, double h, double size, bool wrap, const char* text) {
+std::shared_ptr<rt::TextField> field(double width, double size, bool bold) {
     auto f = std::make_shared<rt::TextField>();
-    f->setWidth(w);
-    f->setHeight(h);
-    f->setWordWrap(wrap);
-    f->setMultiline(wrap);
+    f->setWidth(width);
     rt::TextFormat format;
     format.size = size;
-    format.bold = true;
+    format.bold = bold;
     f->setDefaultTextFormat(format);
-    f->setText(text);
     return f;
 }
 
-TEST(TextFitTest, ShrinksOnlyWhatOverflowsAndNeverBelowTheFloor) {
+TEST(TextFitTest, ShrinksOnlyWhatDoesNotFitAndRestoresTheSizeForTheNextText) {
+    rt::testing::TestRuntime runtime;
     struct Case {
-        double w, h, size;
-        bool wrap;
         const char* text;
-        double minSize;
-        bool shrinks;
+        bool bold;
     };
-    const Case cases[] = {
-        {250, 34, 24, false, "Doraz", 10, false},
-        {250, 34, 24, false,
-         "\xce\x95\xcf\x81\xce\xb3\xce\xbf\xcf\x83\xcf\x84\xce\xac\xcf\x83\xce\xb9\xce\xbf "
-         "\xce\xbb\xce\xb5\xce\xbc\xce\xbf\xce\xbd\xce\xb9\xcf\x8e\xce\xbd",
-         10, true},
-        {196, 96, 22, true,
-         "Ucieknij i zdob\xc4\x85\x64\xc5\xba kluczy: 1125 and some more words to overflow", 10, true},
-        {60, 20, 24, false, "A title far too long for any box", 14, true},
-    };
+    const Case cases[] = {{"+0.20 Doraz/Click", false},
+                          {"+999.99z Doraz/Δευτερόλεπτο", true},
+                          {"+999.99z Doraz/タップ", true},
+                          {"+999.99z Doraz/터치", true},
+                          {"+999.99z Doraz/วินาที", false}};
     for (const auto& c : cases) {
-        auto fieldPtr = field(c.w, c.h, c.size, c.wrap, c.text);
-        auto& f = *fieldPtr;
-        TextFit::shrink(f, c.minSize);
-        const double size = *f.getTextFormat().size;
-        EXPECT_EQ(size < c.size, c.shrinks) << c.text;
-        EXPECT_GE(size, c.minSize) << c.text;
-        if (size > c.minSize) {
-            EXPECT_LE(f.textWidth(), f.boxWidth()) << c.text;
-            EXPECT_LE(f.textHeight(), f.boxHeight()) << c.text;
-        }
+        auto f = field(150, 24, c.bold);
+        TextFit::setText(*f, c.text);
+        EXPECT_LE(f->textWidth(), 150 - 2 * rt::TextField::GUTTER) << c.text;
+        EXPECT_LT(*f->getTextFormat().size, 24) << c.text;
+        EXPECT_GE(*f->getTextFormat().size, TextFit::MIN_SIZE) << c.text;
+        // The next, shorter text is set at the field's own size again.
+        TextFit::setText(*f, "+1");
+        EXPECT_EQ(*f->getTextFormat().size, 24) << c.text;
     }
+}
+
+TEST(TextFitTest, AWrappedTextShrinksUntilItsLinesFitTheHeight) {
+    rt::testing::TestRuntime runtime;
+    auto f = field(90, 16, true);
+    f->setHeight(46);
+    f->setWordWrap(true);
+    f->setMultiline(true);
+    TextFit::setText(*f, "+999.99z Doraz/Dokunuş");
+    EXPECT_LE(f->textHeight(), 46 - 2 * rt::TextField::GUTTER);
+    EXPECT_GE(*f->getTextFormat().size, 11);
+}
+
+TEST(TextFitTest, LeavesATextThatFitsAndABoxThatFollowsItsText) {
+    rt::testing::TestRuntime runtime;
+    auto fits = field(300, 20, true);
+    TextFit::setText(*fits, "+4 Doraz");
+    EXPECT_EQ(*fits->getTextFormat().size, 20);
+
+    auto follows = field(40, 20, false);
+    follows->setAutoSize(rt::TextField::AutoSize::Left);
+    TextFit::setText(*follows, "a long text that grows its box");
+    EXPECT_EQ(*follows->getTextFormat().size, 20);
 }
 
 } // namespace
