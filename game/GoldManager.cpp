@@ -160,11 +160,20 @@ double GoldManager::getReturnKey(std::uint32_t t) {
     return (1 + n) * (n / 2) + n * 2;
 }
 
+std::int32_t GoldManager::getKeyBonusPercent() {
+    const auto type = UpgradeManager::TYPE_SUPER_KEY;
+    return toInt32(UpgradeManager::getSuperValue(type, static_cast<std::uint32_t>(levelOf(type))));
+}
+
+std::int32_t GoldManager::getKeyBonus(std::int32_t reward, std::int32_t percent) {
+    // A real-valued factor (0.1 × level) drops a key at some levels (250 × 2.3 is 574.99...).
+    const std::int64_t bonus = static_cast<std::int64_t>(reward) * percent / 100;
+    return toInt32(static_cast<double>(bonus));
+}
+
 std::int32_t GoldManager::getTotalKey2(std::int32_t t) {
     const std::int32_t r = toInt32(getReturnKey(static_cast<std::uint32_t>(t)));
-    const auto type = UpgradeManager::TYPE_SUPER_KEY;
-    const double p = UpgradeManager::getSuperValue(type, static_cast<std::uint32_t>(levelOf(type))) / 100;
-    return toInt32(r + r * p);
+    return toInt32(static_cast<double>(r) + getKeyBonus(r, getKeyBonusPercent()));
 }
 
 std::int32_t GoldManager::getTotalKey() {

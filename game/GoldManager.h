@@ -59,7 +59,11 @@ public:
 
     /// Keys of an escape at `t` opened upgrade types: t × (t + 1) / 2 + 2 × t.
     static double getReturnKey(std::uint32_t t);
-    /// getReturnKey(t) with the key bonus of the key upgrade.
+    /// The key bonus in whole percent: 10 a level of the gem shop's key upgrade.
+    static std::int32_t getKeyBonusPercent();
+    /// floor(reward × percent / 100), in integers, so that the bonus shown is the one paid.
+    static std::int32_t getKeyBonus(std::int32_t reward, std::int32_t percent);
+    /// getReturnKey(t) plus its key bonus.
     static std::int32_t getTotalKey2(std::int32_t t);
     /// getTotalKey2 at the player's level: what an escape now pays before any doubling.
     static std::int32_t getTotalKey();

@@ -38,6 +38,7 @@ constexpr std::string_view KNOWN_KEYS[] = {"isClear",
                                            "SAVE_SCROLL_Y",
                                            "count_escape2",
                                            "count_escape2_key",
+                                           "escape_pending",
                                            "readyGameCenter",
                                            "step",
                                            "best_ball",
@@ -365,6 +366,7 @@ SaveRecord SaveRecord::fromJson(const json& stored, std::vector<std::string>* un
     r.number("SAVE_SCROLL_Y", rec.SAVE_SCROLL_Y);
     r.number("count_escape2", rec.count_escape2);
     r.number("count_escape2_key", rec.count_escape2_key);
+    r.number("escape_pending", rec.escape_pending);
     r.boolean("readyGameCenter", rec.readyGameCenter);
     r.number("step", rec.step);
     r.number("best_ball", rec.best_ball);
@@ -440,6 +442,7 @@ json SaveRecord::toJson() const {
     put(out, "SAVE_SCROLL_Y", SAVE_SCROLL_Y);
     out["count_escape2"] = encodeNumber(count_escape2);
     put(out, "count_escape2_key", count_escape2_key);
+    put(out, "escape_pending", escape_pending);
     out["readyGameCenter"] = readyGameCenter;
     out["step"] = encodeNumber(step);
     out["best_ball"] = encodeNumber(best_ball);

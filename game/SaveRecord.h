@@ -72,6 +72,9 @@ public:
     /// Escapes done, and the counter's shadow copy (absent: derived from the count).
     double count_escape2 = 0;
     std::optional<double> count_escape2_key;
+    /// An escape paid for (or confirmed) whose reward has not been paid yet (GameData's
+    /// PendingEscape as a number); absent when none is.
+    std::optional<double> escape_pending;
     bool readyGameCenter = false;
     /// The first-run tutorial step.
     double step = 0;

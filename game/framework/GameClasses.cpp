@@ -19,16 +19,22 @@
 #include "game/framework/pet_state_bicycle.h"
 #include "game/framework/ui/UIBar.h"
 #include "game/mobile/PopCrossPromotion.h"
+#include "game/popup/PopAsk.h"
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopCoupon.h"
 #include "game/popup/PopExit.h"
 #include "game/popup/PopGift.h"
+#include "game/popup/PopLock.h"
+#include "game/popup/PopName.h"
 #include "game/popup/PopReset.h"
 #include "game/popup/PopRetention.h"
 #include "game/popup/PopReward.h"
 #include "game/popup/Res_pop_fever.h"
+#include "game/shop/PopEscape2.h"
+#include "game/shop/PopKey.h"
 #include "game/shop/PopPurchase.h"
 #include "game/shop/SlotShopItem.h"
+#include "game/shop/SlotShopKey.h"
 #include "game/shop/UpgradeShopClasses.h"
 #include "game/shop/starterpack/PopStarterPack.h"
 #include "game/shop/starterpack/StarterPackButton.h"
@@ -37,9 +43,14 @@
 #include "game/ui/AD2xMoreButton.h"
 #include "game/ui/AD2xTimer.h"
 #include "game/ui/ADGoldButton.h"
+#include "game/ui/EscapeButton.h"
+#include "game/ui/ExclamCycle.h"
+#include "game/ui/ExclamFever.h"
+#include "game/ui/ExclamShop.h"
 #include "game/ui/ViewADGoldTimer.h"
 #include "game/ui/ViewFever.h"
 #include "game/ui/ViewFeverTimer.h"
+#include "game/ui/img_exclamation.h"
 #include "game/utils/LocalizingSprite.h"
 #include "game/utils/PopUpdate.h"
 #include "runtime/SymbolLibrary.h"
@@ -58,6 +69,17 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<MainStage>(library, "MainStage");
     bind<PopExit>(library, "PopExit");
     bind<PopReset>(library, "PopReset");
+    bind<PopAsk>(library, "PopAsk");
+    bind<PopLock>(library, "PopLock");
+    bind<PopName>(library, "PopName");
+    bind<PopKey>(library, "PopKey");
+    bind<SlotShopKey>(library, "SlotShopKey");
+    bind<PopEscape2>(library, "PopEscape2");
+    bind<EscapeButton>(library, "EscapeButton");
+    bind<ExclamCycle>(library, "ExclamCycle");
+    bind<ExclamFever>(library, "ExclamFever");
+    bind<ExclamShop>(library, "ExclamShop");
+    bind<img_exclamation>(library, "img_exclamation");
     // The story clips of the main stage.
     bind<agg>(library, "agg");
     bind<can_auto>(library, "can_auto");

@@ -174,6 +174,32 @@ bool GameData::write() {
     return false;
 }
 
+GameData::PendingEscape GameData::pendingEscape() {
+    const auto& v = memoryLoad().escape_pending;
+    if (!v)
+        return PendingEscape::None;
+    const double n = *v;
+    if (n == static_cast<double>(PendingEscape::First))
+        return PendingEscape::First;
+    if (n == static_cast<double>(PendingEscape::Shop))
+        return PendingEscape::Shop;
+    if (n == static_cast<double>(PendingEscape::ShopDoubled))
+        return PendingEscape::ShopDoubled;
+    return PendingEscape::None;
+}
+
+void GameData::setPendingEscape(PendingEscape pending, bool write) {
+    auto& record = memoryLoad();
+    if (pending == PendingEscape::None)
+        record.escape_pending.reset();
+    else
+        record.escape_pending = static_cast<double>(pending);
+    if (!write)
+        return;
+    memorySave();
+    flushPending();
+}
+
 void GameData::memoryReset() {
     record_ = SaveRecord{};
     loaded_ = true;

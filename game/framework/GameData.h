@@ -72,6 +72,15 @@ public:
     bool isUserEscape = false;
     bool isDoubleEscape = false;
 
+    /// An escape whose price is paid (or whose confirmation is given) at a press while its
+    /// reward comes at the end of a sequence of ten seconds or more. It is saved with the
+    /// payment and cleared with the reward, so an app ended in between is paid at its next
+    /// start instead of losing what it paid.
+    enum class PendingEscape { None = 0, First = 1, Shop = 2, ShopDoubled = 3 };
+    PendingEscape pendingEscape();
+    /// Sets the record's pending escape; with `write`, saves and writes the record at once.
+    void setPendingEscape(PendingEscape pending, bool write = true);
+
     /// The live record; the same object on every call, read from the store on the first.
     SaveRecord& memoryLoad();
     /// Saves the live record under the write rule (after the caller changed it in place).

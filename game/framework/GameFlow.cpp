@@ -8,6 +8,7 @@
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
 #include "game/framework/GameUI.h"
+#include "game/framework/KeyEnding.h"
 #include "game/framework/SceneName.h"
 #include "game/mobile/GameCenterManager.h"
 #include "game/mobile/StopCheckManager.h"
@@ -112,6 +113,8 @@ void GameFlow::init(const std::shared_ptr<rt::MovieClip>& mainStage) {
     UpgradeManager::init();
     run.slot<GoldCounter>();
     run.slot<IncomeTexts>();
+    // An escape paid for when the app last ended is paid now, before anything can show it.
+    KeyEnding::settlePending();
     step("StopCheckManager");
     StopCheckManager::init(run.root);
     step("SystemKeepAwake");

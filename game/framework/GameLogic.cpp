@@ -3,11 +3,14 @@
 #include "game/AD2xManager.h"
 #include "game/ClearStage.h"
 #include "game/FXGold.h"
+#include "game/FXKey.h"
+#include "game/FeverRain.h"
 #include "game/GoldManager.h"
 #include "game/MarkFlag.h"
 #include "game/PetEvent.h"
 #include "game/TutoriHand.h"
 #include "game/customParts/CustomData.h"
+#include "game/customParts/PetName.h"
 #include "game/event/EventManager.h"
 #include "game/event/EventManagerGpu.h"
 #include "game/framework/Framework.h"
@@ -15,6 +18,9 @@
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
 #include "game/framework/GameUI.h"
+#include "game/framework/KeyEnding.h"
+#include "game/framework/MilestonePrompts.h"
+#include "game/framework/SceneName.h"
 #include "game/gpu/BallGpu.h"
 #include "game/gpu/CustomCanGpu.h"
 #include "game/gpu/FieldGpu.h"
@@ -24,18 +30,25 @@
 #include "game/gpu/WashingGpu.h"
 #include "game/gpu/WaterGpu.h"
 #include "game/mobile/CrossPromotion.h"
+#include "game/mobile/RateManager.h"
+#include "game/popup/PopAsk.h"
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopCoupon.h"
 #include "game/popup/PopGift.h"
 #include "game/popup/PopName.h"
 #include "game/popup/PopRetention.h"
+#include "game/popup/Popup.h"
 #include "game/shop/starterpack/PopStarterPack.h"
 #include "game/shop/starterpack/StarterPackManager.h"
 #include "game/ui/CircleButton.h"
 #include "game/ui/GoldCounter.h"
 #include "game/upgrade/UpgradeManager.h"
+#include "game/utils/FirebaseManager.h"
+#include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/ShadowGuard.h"
+#include "game/utils/StringUtil.h"
+#include "game/utils/TimeSync.h"
 #include "runtime/DisplayPath.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
@@ -46,6 +59,7 @@
 #include "runtime/TextField.h"
 #include "runtime/gpu/GpuClip.h"
 #include "runtime/gpu/TouchEvent.h"
+#include "runtime/net/UrlOpener.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +73,13 @@ namespace {
 constexpr const char* AREA_PROPERTY = "area";
 constexpr const char* TF_NAME = "tf_name";
 constexpr const char* TF_INTRO = "tf_intro";
+constexpr const char* TF_GOLD = "tf_gold";
+// Where the key ending parks the lemon counter.
+constexpr double PARKED_GOLD_X = 9999;
+constexpr std::chrono::milliseconds PROMPT_AFTER_TAP{500};
+constexpr double PROMPT_BONUS_FACTOR = 10;
+constexpr double PROMPT_LABEL_SCALE = 2;
+constexpr std::chrono::milliseconds PROMPT_RAIN_STEP{500};
 constexpr const char* BTN_GAME_START = "btn_game_start";
 constexpr const char* BTN_RANDOM = "btn_random";
 constexpr const char* EGG = "agg";
@@ -211,6 +232,7 @@ void GameLogic::game() {
         mainFrame_ =
             Framework::current().root->subscribe(rt::Event::ENTER_FRAME, this, &GameLogic::onMainFrame);
     petComplete_ = pet->subscribe(PetGpu::COMPLETE, this, &GameLogic::onPetComplete);
+    petInit_ = pet->subscribe(PetGpu::INIT, this, &GameLogic::onPetInit);
     if (auto name = rootText(TF_NAME))
         namePress_ = name->subscribe(rt::MouseEvent::MOUSE_DOWN, this, &GameLogic::onNamePress);
 
@@ -292,6 +314,8 @@ void GameLogic::switchState(PlayState s) {
         auto sound = GameSound::getInstance();
         sound->hit();
         sound->chick();
+        promptCheck_ =
+            rt::Runtime::current().scheduler().schedule(PROMPT_AFTER_TAP, [this] { updateMSGTutori(); });
         return;
     }
     if (s == state_)
@@ -671,6 +695,7 @@ void GameLogic::createTipPop() {
 void GameLogic::removeEvent() {
     mainFrame_.reset();
     petComplete_.reset();
+    petInit_.reset();
     namePress_.reset();
     removeBallEvents();
     gameHooks_.clear();
@@ -731,6 +756,8 @@ void GameLogic::intro() {
     }
     if (!Framework::current().root)
         return;
+    if (auto field = rootText(TF_INTRO))
+        field->setMaxChars(static_cast<int>(PetName::MAX_CHARS));
     introRunning_ = true;
     introFrame_ =
         Framework::current().root->subscribe(rt::Event::ENTER_FRAME, this, &GameLogic::onIntroFrame);
@@ -770,7 +797,9 @@ void GameLogic::onNextName(rt::Event&) {
     // named with nothing.
     if (!field || field->text().empty())
         return;
-    const std::string name = field->text();
+    const std::string name = PetName::clean(field->text());
+    if (name.empty())
+        return;
     GameData& data = *Framework::current().data;
     data.memoryLoad().firstName = name;
     data.memorySave();
@@ -789,6 +818,141 @@ void GameLogic::removeIntroEvents() {
         return;
     introRunning_ = false;
     introFrame_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The key ending
+
+void GameLogic::escape() {
+    auto& run = Framework::current();
+    if (run.ui)
+        run.ui->removeEvent();
+    if (run.root)
+        run.root->nextFrame();
+    run.data->isUserEscape = true;
+    ending2();
+    CustomCanGpu::current().enable = false;
+}
+
+void GameLogic::ending2() {
+    keyEnding_ = std::make_unique<KeyEnding>();
+    keyEnding_->start();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Milestone questions
+
+void GameLogic::onPetInit(rt::Event&) {
+    auto& run = Framework::current();
+    auto gold = run.root ? run.root->getChildByName(TF_GOLD) : nullptr;
+    // A parked counter means the key ending runs.
+    if (!pet || pet->state() != PetEvent::HAPPY || (gold && gold->x() == PARKED_GOLD_X) ||
+        stage() == ClearStage::IDLE || Popup::getLength() > 0)
+        return;
+    updateMSGTutori();
+}
+
+bool GameLogic::checkFreeBonusTimer() {
+    GameData& data = *Framework::current().data;
+    auto& record = data.memoryLoad();
+    const auto spacing = MilestonePrompts::checkSpacing(record.time_msg, TimeSync::getTime());
+    if (spacing.store) {
+        record.time_msg = *spacing.store;
+        data.memorySave();
+    }
+    return spacing.passes;
+}
+
+bool GameLogic::updateMSGTutori() {
+    auto& run = Framework::current();
+    // A check queued before the scene changed does nothing elsewhere.
+    if (stage() < ClearStage::FIRST_ESCAPE || !run.scene || run.scene->scene != SceneName::GAME)
+        return false;
+    GameData& data = *run.data;
+    // Later rows would meet the same spacing test, so the first open row decides.
+    const auto open = MilestonePrompts::candidate(GoldManager::getInstance()->gold(),
+                                                  [&data](int mark) { return data.isEnable(mark); });
+    if (!open || !checkFreeBonusTimer())
+        return false;
+    const auto& row = MilestonePrompts::rows()[*open];
+    data.saveEnable(row.mark);
+    FirebaseManager::logEvent(FirebaseManager::popAskEvent(static_cast<long long>(row.need)));
+    auto ask = PopAsk::create();
+    if (!ask)
+        return true;
+    ask->need = row.need;
+    // The bonus shown is the bonus paid, whatever the income does while the question is open.
+    const double bonus =
+        PROMPT_BONUS_FACTOR * std::max(UpgradeManager::getTotalValue(UpgradeManager::TYPE_SEC1),
+                                       UpgradeManager::getValue(UpgradeManager::TYPE_SEC1, 1));
+    const bool rating = *open == MilestonePrompts::RATING_ROW;
+    switch (row.reward) {
+    case MilestonePrompts::Reward::LemonBonus:
+        ask->msg(Localizing::get(row.textKey, StringUtil::numberShotString(bonus)));
+        askAnswers_.push_back(ask->subscribe(rt::Event::COMPLETE, [bonus, rating](rt::Event&) {
+            GoldManager::getInstance()->addGold(bonus);
+            auto label = FXGold::create();
+            label->setValue(bonus);
+            label->setScaleX(PROMPT_LABEL_SCALE);
+            label->setScaleY(PROMPT_LABEL_SCALE);
+            if (rating)
+                RateManager::getInstance()->show();
+        }));
+        if (rating)
+            askAnswers_.push_back(ask->subscribe(rt::Event::CANCEL, [this](rt::Event&) { askHelpDesk(); }));
+        break;
+    case MilestonePrompts::Reward::FallingLemons:
+        ask->msg(Localizing::get(row.textKey, std::to_string(MilestonePrompts::FALLING_LEMONS)));
+        askAnswers_.push_back(ask->subscribe(rt::Event::COMPLETE, [this](rt::Event&) {
+            promptRain_.clear();
+            for (int i = 1; i <= MilestonePrompts::FALLING_LEMONS; ++i)
+                promptRain_.push_back(rt::Runtime::current().scheduler().schedule(
+                    PROMPT_RAIN_STEP * i, [] { FeverRain::create(); }));
+        }));
+        break;
+    case MilestonePrompts::Reward::OneKey:
+        ask->msg(Localizing::get(row.textKey, "1"));
+        askAnswers_.push_back(ask->subscribe(rt::Event::COMPLETE, [this](rt::Event&) { payPromptKey(); }));
+        break;
+    }
+    return true;
+}
+
+void GameLogic::payPromptKey() {
+    auto& run = Framework::current();
+    promptKey_ = LinkageManager::getClip(GameUI::GET_KEY);
+    if (!promptKey_ || !run.root)
+        return;
+    promptKey_->setMouseEnabled(false);
+    promptKey_->setMouseChildren(false);
+    run.root->addChild(promptKey_);
+    GameSound::getInstance()->healing();
+    promptKeyDone_ = promptKey_->subscribe(rt::Event::COMPLETE, [this](rt::Event&) {
+        promptKeyDone_.reset();
+        // Its last frame would stay on the stage, taking presses meant for the field.
+        if (auto clip = std::move(promptKey_); clip && clip->parent())
+            clip->parent()->removeChild(clip.get());
+        GameSound::getInstance()->bonus();
+        GoldManager::getInstance()->addKey(1);
+        auto label = FXKey::create();
+        label->setValue(1);
+        label->setScaleX(PROMPT_LABEL_SCALE);
+        label->setScaleY(PROMPT_LABEL_SCALE);
+    });
+}
+
+void GameLogic::askHelpDesk() {
+    FirebaseManager::logEvent(
+        FirebaseManager::popAskEvent(static_cast<long long>(MilestonePrompts::HELP_DESK_NEED)));
+    auto ask = PopAsk::create();
+    if (!ask)
+        return;
+    ask->need = MilestonePrompts::HELP_DESK_NEED;
+    ask->msg(Localizing::get(MilestonePrompts::HELP_DESK_TEXT));
+    askAnswers_.push_back(ask->subscribe(rt::Event::COMPLETE, [](rt::Event&) {
+        auto& runtime = rt::Runtime::current();
+        runtime.urlOpener().open(runtime.settings().getString("URL_HELPDESK"));
+    }));
 }
 
 } // namespace game

@@ -15,6 +15,7 @@
 
 namespace rt {
 class Event;
+class MovieClip;
 namespace gpu {
 class GpuClip;
 }
@@ -23,6 +24,7 @@ class GpuClip;
 namespace game {
 
 class BallGpu;
+class KeyEnding;
 class FieldGpu;
 class PetGpu;
 class ScrollFieldGpu;
@@ -107,6 +109,20 @@ public:
     /// Back from the first ending into the game, keeping the pet's name and looks.
     void createTipPop();
 
+    /// The key ending of an escape: the HUD's listeners go, the main stage moves one frame on,
+    /// `isUserEscape` is set (the first escape's button clears it again) and the sequence runs.
+    void escape();
+    /// The key-ending sequence itself (KeyEnding).
+    void ending2();
+
+    /// The milestone questions (MilestonePrompts): from stage 4, in the game scene, the first
+    /// open row whose need the lemons meet, at least 10 s of server time after the last one.
+    /// Returns whether a question opened. Run 500 ms after the last tap on the pet, at the end
+    /// of the pet's happy sequences and 1000 ms after fever time.
+    bool updateMSGTutori();
+    /// The help-desk question: yes opens the help desk's new-ticket form.
+    void askHelpDesk();
+
     /// Removes the listeners that `game()` adds (and those of a running ball game or washing).
     void removeEvent();
     /// Tears the game down: listeners, the field off the GPU root, the pet, the camera, the
@@ -130,6 +146,10 @@ private:
 
     void onPetOpen();
     void onPetComplete(rt::Event& e);
+    void onPetInit(rt::Event& e);
+    /// The spacing test of the questions on the server clock (saves when it moves the stored time).
+    bool checkFreeBonusTimer();
+    void payPromptKey();
     void onNamePress(rt::Event& e);
     void onMainFrame(rt::Event& e);
 
@@ -177,8 +197,18 @@ private:
 
     PlayState state_ = PlayState::GROW;
 
+    /// The running key ending; kept until the next one, since its last step tears the game down.
+    std::unique_ptr<KeyEnding> keyEnding_;
+    std::shared_ptr<rt::MovieClip> promptKey_;
+
     // Last, so that they go first: no call of a dying logic can come in.
     rt::ScheduledCall ballSetUp_;
+    rt::ScheduledCall promptCheck_;
+    std::vector<rt::ScheduledCall> promptRain_;
+    rt::ListenerHandle petInit_;
+    /// The answers of the questions asked (a dialog's handles go harmless once it has closed).
+    std::vector<rt::ListenerHandle> askAnswers_;
+    rt::ListenerHandle promptKeyDone_;
     rt::ListenerHandle mainFrame_;
     rt::ListenerHandle petComplete_;
     rt::ListenerHandle namePress_;

@@ -28,6 +28,7 @@
 #include "game/shop/PopShop.h"
 #include "game/transitions/FlashingBtn.h"
 #include "game/ui/BackManager.h"
+#include "game/ui/EscapeButton.h"
 #include "game/ui/ExclamShop.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
@@ -70,6 +71,7 @@ constexpr const char* BTN_SHOP = "btns.btn_shop";
 constexpr const char* BTN_SHOP_NEW = "btns.btn_shop.mc_new";
 constexpr const char* BTN_PURCHASE = "btns.btn_purchase";
 constexpr const char* BTN_KEY = "btns.btn_key";
+constexpr const char* BTN_ESCAPE = "btns.btn_escape";
 constexpr const char* MC_PREMIUM = "btns.mc_premium";
 constexpr const char* MC_FEVER = "btns.mc_fever";
 constexpr const char* ROOT_PURCHASE = "btn_purchase";
@@ -248,6 +250,7 @@ void GameUI::setUp() {
     wireButton(BTN_CIRCLE, &GameUI::onCircle, true);
     wireButton(BTN_PURCHASE, &GameUI::onPurchase, true);
     wireButton(BTN_KEY, &GameUI::onKey, false);
+    wire(find(BTN_ESCAPE), EscapeButton::PRESSED, &GameUI::onEscape);
     wireButton(BTN_GIFT, &GameUI::onGift, true);
     wireButton(BTN_SHOP, &GameUI::onShop, true);
     wireButton(CUSTOM_CLOSE, &GameUI::onCustomClose, true);
@@ -619,10 +622,28 @@ void GameUI::onPurchase(rt::Event&) {
         PopPurchase::create();
 }
 
+void GameUI::onEscape(rt::Event&) {
+    auto* button = dynamic_cast<EscapeButton*>(find(BTN_ESCAPE).get());
+    if (!isGrow() || !button || !button->buy())
+        return;
+    auto& run = Framework::current();
+    run.logic->escape();
+    // The first escape pays its ten keys and resets nothing.
+    run.data->isUserEscape = false;
+}
+
 void GameUI::onKey(rt::Event&) {
     if (!isGrow())
         return;
-    PopKey::create();
+    auto window = PopKey::create();
+    if (!window)
+        return;
+    // One wait per window, however often the button is pressed while the shop is open: a
+    // second listener would start a second escape.
+    keyShopDone_ = window->subscribe(rt::Event::COMPLETE, [](rt::Event&) {
+        if (auto& logic = Framework::current().logic)
+            logic->escape();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -718,7 +739,12 @@ void GameUI::ending2() {
         if (auto gain = LinkageManager::getClip(GET_KEY)) {
             root->addChild(gain);
             sound->healing();
-            EventManager::instantEvent(gain, rt::Event::COMPLETE, [keys](rt::Event&) {
+            keyGain_ = gain;
+            keyGainDone_ = gain->subscribe(rt::Event::COMPLETE, [this, keys](rt::Event&) {
+                // Its last frame, though invisible, would still take the presses meant for the
+                // pet and the ball.
+                if (auto clip = keyGain_.lock(); clip && clip->parent())
+                    clip->parent()->removeChild(clip.get());
                 GameSound::getInstance()->bonus();
                 auto label = FXKey::create();
                 label->setValue(static_cast<double>(keys));

@@ -115,6 +115,7 @@ private:
     void onShop(rt::Event& e);
     void onPurchase(rt::Event& e);
     void onKey(rt::Event& e);
+    void onEscape(rt::Event& e);
 
     void startDrag(const std::string& path, const char* linkage, PlayState state);
     void onCursorFrame(rt::Event& e);
@@ -148,6 +149,7 @@ private:
     std::weak_ptr<rt::MovieClip> premium_;
 
     std::weak_ptr<rt::DisplayObject> keyHand_;
+    std::weak_ptr<rt::MovieClip> keyGain_;
 
     // Last, so that they go first: nothing reaches a HUD controller that is going.
     std::vector<rt::ListenerHandle> wired_;
@@ -160,6 +162,8 @@ private:
     rt::ListenerHandle premiumClick_;
     rt::ListenerHandle premiumBack_;
     rt::ListenerHandle keyTutoriPress_;
+    rt::ListenerHandle keyShopDone_;
+    rt::ListenerHandle keyGainDone_;
 };
 
 } // namespace game

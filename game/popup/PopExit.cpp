@@ -22,6 +22,7 @@ std::shared_ptr<PopExit> PopExit::create() {
     if (!window || !Framework::current().root)
         return nullptr;
     state().pop_ = window;
+    window->setName("PopExit");
     Framework::current().root->addChild(window);
     return window;
 }

@@ -32,6 +32,9 @@ void PopReset::onReset(rt::Event&) {
     // The window must outlive its own removal below.
     auto keep = shared_from_this();
     FirebaseManager::logEvent(FirebaseManager::RESET);
+    // A wiped game has no escape under way: the next one must not pay or double from this one.
+    Framework::current().data->isUserEscape = false;
+    Framework::current().data->isDoubleEscape = false;
     Framework::current().data->memoryReset();
     UpgradeManager::memoryReset();
     UpgradeManager::memorySuperReset();

@@ -8,6 +8,17 @@
 
 namespace game {
 
+void ExclamShop::symbolReady() {
+    frame_ = subscribe(rt::Event::ENTER_FRAME, this, &ExclamShop::onFrame);
+}
+
+void ExclamShop::onFrame(rt::Event&) {
+    auto* run = Framework::tryCurrent();
+    if (!run || !run->data || run->data->memoryLoad().isClear < ClearStage::IDLE)
+        return;
+    setVisible(run->data->isEnable(MarkFlag::EXCLAM_SHOP));
+}
+
 void ExclamShop::tutoriCheck() {
     auto& data = *Framework::current().data;
     if (data.memoryLoad().isClear < ClearStage::IDLE || !data.isEnable(MarkFlag::EXCLAM_SHOP))

@@ -193,7 +193,17 @@ TEST_F(GoldManagerTest, EscapeKeys) {
         std::int32_t total;
     };
     const Case cases[] = {
-        {0, 0, 0, 0}, {0, 3, 0, 0}, {1, 0, 3, 3}, {20, 0, 250, 250}, {20, 3, 250, 325}, {45, 1, 1125, 1237},
+        {0, 0, 0, 0},
+        {0, 3, 0, 0},
+        {1, 0, 3, 3},
+        {20, 0, 250, 250},
+        {20, 3, 250, 325},
+        {45, 1, 1125, 1237},
+        {30, 3, 525, 682},
+        // Levels where a real-valued 0.1 × level factor loses a key: the integer bonus does not.
+        {35, 41, 700, 3570},
+        {25, 82, 375, 3450},
+        {5, 92, 25, 255},
     };
     for (const auto& c : cases) {
         UpgradeManager::data().setLevel(UpgradeManager::TYPE_SUPER_KEY, c.superKey);
@@ -205,6 +215,22 @@ TEST_F(GoldManagerTest, EscapeKeys) {
     for (std::uint32_t p = 0; p < 20; ++p)
         UpgradeManager::data().setLevel(UpgradeManager::AR_TYPE[p], 1);
     EXPECT_EQ(GoldManager::getTotalKey(), 250);
+}
+
+TEST_F(GoldManagerTest, KeyBonusIsWholePercentOfTheReward) {
+    struct Case {
+        std::uint32_t superKey;
+        std::int32_t percent;
+        std::int32_t reward;
+        std::int32_t bonus;
+    };
+    const Case cases[] = {
+        {0, 0, 250, 0}, {1, 10, 250, 25}, {3, 30, 525, 157}, {23, 230, 250, 575}, {7, 70, 3, 2}};
+    for (const auto& c : cases) {
+        UpgradeManager::data().setLevel(UpgradeManager::TYPE_SUPER_KEY, c.superKey);
+        EXPECT_EQ(GoldManager::getKeyBonusPercent(), c.percent) << c.superKey;
+        EXPECT_EQ(GoldManager::getKeyBonus(c.reward, c.percent), c.bonus) << c.superKey;
+    }
 }
 
 TEST(GoldManagerTextTest, LongFormFractionAndFontSize) {
