@@ -53,6 +53,9 @@ json.dump(store, open(record_path, "w"))
 
 g = Game(binary, data, "--network", "--set", "SERVER_BASE_URL=http://127.0.0.1:" + port)
 g.run("until-frame 23", "wait 300", "tap btn_start2", "until-scene game", "wait 2000")
+# The day's gift and then the starter-pack offer open at the game's start; the player closes
+# both, and the questions wait while a window is open.
+g.run("tap Res_pop_retention.btn_done", "wait 1500", "tap Res_pop_starterpack.btn_close", "wait 1000")
 
 def question_open():
     g.proc.stdin.write("tree\n")
