@@ -39,6 +39,9 @@ def minutes_left():
 
 g.send("until-scene title 20000")
 wait(1500)
+# A stage-4 player holding lemons meets the milestone questions; the player answers them
+# before each press, as they would cover the button.
+g.answer_questions()
 g.tap("btn_start2")
 g.send("until-scene game 20000")
 wait(3000)
@@ -50,6 +53,7 @@ assert income, "the per-second income shows"
 shot("boost_button")
 
 # Closed early: no reward.
+g.answer_questions()
 g.tap("btn_ad2x")
 wait(500)
 shot("video_card")
@@ -58,6 +62,7 @@ wait(1500)
 assert g.get("viewAD2xTimer", "visible") == "false"
 
 # Watched to the end: 5 minutes.
+g.answer_questions()
 g.tap("btn_ad2x")
 wait(4000)
 assert g.get("viewAD2xTimer", "visible") == "true"
@@ -69,6 +74,7 @@ shot("boost_running")
 wait(2000)
 # Within the last 5 minutes the extension is offered once the next video has loaded.
 assert g.get("btn_ad2x_more", "visible") == "true"
+g.answer_questions()
 g.tap("btn_ad2x_more")
 wait(4000)
 left = minutes_left()
@@ -81,6 +87,7 @@ g.quit()
 g = Game(exe, data, stand_ins=True, device_time=start + elapsed)
 g.send("until-scene title 20000")
 g.wait(1500)
+g.answer_questions()
 g.tap("btn_start2")
 g.send("until-scene game 20000")
 g.wait(2000)

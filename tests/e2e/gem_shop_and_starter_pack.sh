@@ -29,10 +29,14 @@ s = g.state()
 assert s["gem"] == 0 and s["windows"] == [], s["windows"]
 
 # The shop opens from the HUD's gem button; a boost without gems is refused.
+# A stage-4 player holding lemons meets the milestone questions; the player answers them
+# before each press, as they would cover the button.
+g.answer_questions()
 g.tap("btns.btn_purchase")
 g.wait(800)
 assert "Res_pop_purchase" in g.state()["windows"]
 shot("gem_shop")
+g.answer_questions()
 g.tap("Res_pop_purchase.list.btn1")
 g.wait(300)
 shot("gem_shop_refused")
@@ -40,6 +44,7 @@ s = g.state()
 assert s["gem"] == 0 and s["gold"] == 5000
 
 # A pack of 100 gems: the store's card, "Buy", and the gems arrive once.
+g.answer_questions()
 g.tap("Res_pop_purchase.list.btn4")
 g.wait(300)
 shot("store_card")
@@ -48,6 +53,7 @@ g.wait(500)
 assert g.state()["gem"] == 100
 # Cancelled: nothing more.
 g.wait(2000)
+g.answer_questions()
 g.tap("Res_pop_purchase.list.btn4")
 g.wait(300)
 g.tap_at(*CARD_CANCEL)
@@ -55,21 +61,25 @@ g.wait(500)
 assert g.state()["gem"] == 100
 
 # Double lemons for 100 gems.
+g.answer_questions()
 g.tap("Res_pop_purchase.list.btn1")
 g.wait(300)
 s = g.state()
 assert s["gem"] == 0 and s["gold"] == 10000, (s["gem"], s["gold"])
+g.answer_questions()
 g.tap("Res_pop_purchase.btn_close")
 g.wait(300)
 assert g.state()["windows"] == []
 
 # The starter pack: its button opens the offer, "Buy" grants 1200 gems and ends the offer.
 assert g.get("btn_starterpack", "visible") == "true"
+g.answer_questions()
 g.tap("btn_starterpack")
 g.wait(500)
 assert "Res_pop_starterpack" in g.state()["windows"]
 assert g.get("Res_pop_starterpack.tf_time", "text").startswith("OFFER ENDS IN: 59min")
 shot("starter_pack")
+g.answer_questions()
 g.tap("Res_pop_starterpack.btn_purchase")
 g.wait(300)
 g.tap_at(*CARD_BUY)

@@ -126,6 +126,25 @@ class Game:
     def tap_at(self, x, y):
         self.send("tap-at %d %d" % (round(x), round(y)))
 
+    def question_open(self):
+        """Whether a milestone question is on the stage (the display tree lists it by class)."""
+        self.send("tree")
+        self.send("state")
+        seen = False
+        while True:
+            line = self.read_line()
+            if line.startswith("{"):
+                return seen
+            if line.lstrip().startswith("PopAsk "):
+                seen = True
+
+    def answer_questions(self):
+        """Says "no" to every milestone question on the stage, as a player who wants to get on
+        with something else; "no" pays nothing, so the lemons stay as they were."""
+        while self.question_open():
+            self.tap("PopAsk.btn_no")
+            self.wait(700)
+
     def screenshot(self, path):
         self.send("screenshot " + path)
 
