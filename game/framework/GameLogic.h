@@ -119,7 +119,7 @@ public:
     /// open row whose need the lemons meet, at least 10 s of server time after the last one.
     /// Returns whether a question opened. Run 500 ms after the last tap on the pet, at the end
     /// of the pet's happy sequences and 1000 ms after fever time.
-    bool updateMSGTutori();
+    bool updateMSGTutori() override;
     /// The help-desk question: yes opens the help desk's new-ticket form.
     void askHelpDesk();
 

@@ -13,6 +13,8 @@ public:
     virtual PlayState state() const = 0;
     /// Tears the play field and the pet down (a language change returns to the title).
     virtual void removeGame() = 0;
+    /// Opens the next milestone question when one is due; answers whether one opened.
+    virtual bool updateMSGTutori() = 0;
 
 protected:
     PlayControl() = default;

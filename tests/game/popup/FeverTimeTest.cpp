@@ -2,7 +2,9 @@
 #include "game/GoldManager.h"
 #include "game/MarkFlag.h"
 #include "game/PetEvent.h"
+#include "game/framework/GiftFlow.h"
 #include "game/gpu/GpuMain.h"
+#include "game/popup/PopAsk.h"
 #include "game/popup/PopFever.h"
 #include "game/popup/PopGift.h"
 #include "game/popup/Popup.h"
@@ -158,6 +160,35 @@ TEST_F(FeverTimeTest, TheGiftWindowOpensTheFirstFeverOnCloseAndOnlyThat) {
     ASSERT_TRUE(again);
     again->remove();
     EXPECT_FALSE(PopFever::pop()) << "later closes without a share open nothing";
+}
+
+TEST_F(FeverTimeTest, AQuestionDueWaitsForTheEndOfTheFeverAndASecondMore) {
+    // Enough lemons for the first milestone question, which the rain must not meet.
+    startGame(4, {}, 150);
+    data().saveEnable(MarkFlag::FEVER_TUTORIAL);
+    auto questionOpen = [&] {
+        for (int i = 0; i < main().numChildren(); ++i) {
+            if (dynamic_cast<PopAsk*>(main().getChildAt(i).get()))
+                return true;
+        }
+        return false;
+    };
+    auto gift = GiftFlow::open();
+    ASSERT_TRUE(gift);
+    gift->remove();
+    auto window = PopFever::pop();
+    ASSERT_TRUE(window) << "the first fever needs no share";
+    ASSERT_TRUE(framesUntil([&] { return window->currentLabel() == PopFever::LABEL_WAIT; }));
+    tap(*window);
+    bool over = false;
+    const auto ending =
+        PopFever::dispatch()->subscribe(PopFever::EVENT_COMPLETE, [&](rt::Event&) { over = true; });
+    ASSERT_TRUE(framesUntil([&] { return over; }, 20'000));
+    ASSERT_FALSE(questionOpen());
+    advance(std::chrono::milliseconds{999});
+    EXPECT_FALSE(questionOpen());
+    advance(std::chrono::milliseconds{1});
+    EXPECT_TRUE(questionOpen());
 }
 
 } // namespace
