@@ -76,9 +76,14 @@ assert s["gold"] == gold + 5 * tapped, (s["gold"], gold, tapped)
 assert s["record"]["fever_count"] == 1
 assert s["feverNow"] is False
 assert g.get("btns.mc_fever.viewFeverTimer", "visible") == "true"
+# The milestone question that fell due meanwhile opens a second after the rain.
+g.wait(1200)
+assert g.question_open(), "no question after the fever"
 
 
 def share():
+    # A milestone question due opens a second after each fever; the player answers it first.
+    g.answer_questions()
     g.tap("btns.btn_gift")
     g.wait(500)
     g.tap("Res_pop_gift.btn_share")
