@@ -37,6 +37,7 @@ namespace {
 constexpr double DESIGN_WIDTH = 640;
 constexpr double DESIGN_HEIGHT = 960;
 constexpr std::chrono::milliseconds START_UP_STEP{500};
+constexpr const char* LOGO = "mc_img";
 /// The second ending's five falling lemons, after its script.
 constexpr std::array<std::chrono::milliseconds, 5> ENDING2_LEMONS{
     std::chrono::milliseconds{500}, std::chrono::milliseconds{700}, std::chrono::milliseconds{900},
@@ -50,6 +51,7 @@ std::string lowerCase(std::string s) {
 } // namespace
 
 MainStage::MainStage() {
+    listen(rt::Event::ADDED, this, &MainStage::onChildAdded);
     addStartUpScripts();
     addSceneScripts();
     addEndingScripts();
@@ -103,11 +105,24 @@ void MainStage::update() {
     setProjectionCenter({665 * StageData::scaleX, 325 * StageData::scaleY});
     if (sl)
         sl->setViewPort({0, 0, DESIGN_WIDTH * StageData::scaleX, DESIGN_HEIGHT * StageData::scaleY});
-    if (auto logo = getChildByName("mc_img")) {
-        const double m = std::min(StageData::scaleX, StageData::scaleY);
-        logo->setScaleX(m / StageData::scaleX);
-        logo->setScaleY(m / StageData::scaleY);
-    }
+    if (auto logo = getChildByName(LOGO))
+        fitLogo(*logo);
+}
+
+void MainStage::fitLogo(rt::DisplayObject& logo) {
+    if (StageData::scaleX <= 0 || StageData::scaleY <= 0)
+        return;
+    const double m = std::min(StageData::scaleX, StageData::scaleY);
+    logo.setScaleX(m / StageData::scaleX);
+    logo.setScaleY(m / StageData::scaleY);
+}
+
+void MainStage::onChildAdded(rt::Event& event) {
+    // The title frames make a fresh logo at each entry; it must keep its shape from its first
+    // frame, not only after the next resize.
+    auto* logo = dynamic_cast<rt::DisplayObject*>(event.target());
+    if (logo && logo->parent() == this && logo->name() == LOGO)
+        fitLogo(*logo);
 }
 
 void MainStage::onStart() {

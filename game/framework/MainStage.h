@@ -53,6 +53,9 @@ public:
     void update();
 
 private:
+    /// Scales the logo so that on the screen it keeps its proportions (the smaller axis wins).
+    static void fitLogo(rt::DisplayObject& logo);
+    void onChildAdded(rt::Event& event);
     void onStart();
     void frame1();
     void frame2();

@@ -1,4 +1,5 @@
 #include "game/framework/GameData.h"
+#include "game/framework/GameScene.h"
 #include "game/gpu/StageData.h"
 #include "game/popup/PopExit.h"
 #include "game/popup/Popup.h"
@@ -7,9 +8,8 @@
 #include "runtime/TextField.h"
 #include "tests/game/GameHostFixture.h"
 
-#include <gmock/gmock.h>
-
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <vector>
 
 namespace game::testing {
@@ -31,11 +31,11 @@ TEST_F(StartUpTest, HubBuildsItsManagersAndServicesInOrder) {
         toTitle();
     }
     rt::Log::setLevel(level);
-    EXPECT_THAT(steps, ::testing::ElementsAre("Debug", "GameScene", "GameLogic", "GameData", "GameUI", "GameSound",
-                                              "GoldTimer", "Key", "UpgradeManager", "StopCheckManager",
-                                              "SystemKeepAwake", "SystemSilentSwitch", "ADMobUtil", "FirebaseManager",
-                                              "VisitorCounter", "VersionCheck", "hub listeners", "TimeSync",
-                                              "InAppUtil"));
+    EXPECT_THAT(steps, ::testing::ElementsAre("Debug", "GameScene", "GameLogic", "GameData", "GameUI",
+                                              "GameSound", "GoldTimer", "Key", "UpgradeManager",
+                                              "StopCheckManager", "SystemKeepAwake", "SystemSilentSwitch",
+                                              "ADMobUtil", "FirebaseManager", "VisitorCounter",
+                                              "VersionCheck", "hub listeners", "TimeSync", "InAppUtil"));
 }
 
 TEST_F(StartUpTest, FramesOneToFourWaitForTheirWorkThenTheSplashPlaysToTheTitle) {
@@ -83,6 +83,25 @@ TEST_F(StartUpTest, ResizeStretchesPerAxisAndKeepsTheLogoInProportion) {
     ASSERT_TRUE(centre);
     EXPECT_DOUBLE_EQ(centre->x, 665 * 1.6875);
     EXPECT_DOUBLE_EQ(centre->y, 650);
+}
+
+TEST_F(StartUpTest, EveryLogoTheTitleFramesPlaceKeepsItsShape) {
+    stage().resize(1080, 1920);
+    toTitle();
+    auto first = at("mc_img");
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(first->scaleY(), 0.84375);
+    Framework::scene->goIntro();
+    advance(milliseconds(100));
+    EXPECT_FALSE(at("mc_img"));
+    Framework::scene->goTitle();
+    advance(milliseconds(100));
+    auto again = at("mc_img");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), first.get()) << "each entry places a fresh logo";
+    EXPECT_DOUBLE_EQ(again->scaleX() * main().scaleX(), 1.6875);
+    EXPECT_DOUBLE_EQ(again->scaleY() * main().scaleY(), 1.6875);
 }
 
 TEST_F(StartUpTest, DeactivationDropsToOneFramePerSecondUntilTheReturn) {
