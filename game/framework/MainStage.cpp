@@ -51,6 +51,10 @@ std::string lowerCase(std::string s) {
 } // namespace
 
 MainStage::MainStage() {
+    // The main stage's own area is the play field's: a press that no control or panel of the
+    // HUD takes (over art that lets presses through, such as the ball game's score panel)
+    // belongs to the GPU layer beneath.
+    setMouseEnabled(false);
     listen(rt::Event::ADDED, this, &MainStage::onChildAdded);
     addStartUpScripts();
     addSceneScripts();
