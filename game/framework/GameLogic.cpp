@@ -28,6 +28,7 @@
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/ShadowGuard.h"
+#include "game/utils/StringUtil.h"
 #include "runtime/DisplayPath.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
@@ -156,7 +157,8 @@ void GameLogic::title2() {
     if (!Framework::data)
         return;
     Framework::data->saveEnable(MarkFlag::RETURNING_TITLE, false);
-    if (!Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1) && (Framework::isAndroid() || Framework::isIOS()))
+    if (!Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1) &&
+        (Framework::isAndroid() || Framework::isIOS()))
         CrossPromotion::start(Framework::root,
                               rt::Runtime::current().settings().getString("STORE_PACKAGE_ID", ""));
 }
@@ -734,7 +736,8 @@ void GameLogic::onIntroFrame(rt::Event&) {
     auto next = rootChild(BTN_GAME_START);
     if (!field || !next)
         return;
-    const bool named = !field->text().empty();
+    // A name of spaces only is no name.
+    const bool named = !StringUtil::trimmed(field->text()).empty();
     if (next->visible() != named)
         next->setVisible(named);
 }
@@ -746,11 +749,14 @@ void GameLogic::onRandomName(rt::Event&) {
 
 void GameLogic::onNextName(rt::Event&) {
     auto field = rootText(TF_INTRO);
-    // A click in the frame that emptied the field comes before the button hides: a pet is never
-    // named with nothing.
-    if (!field || field->text().empty())
+    if (!field)
         return;
-    const std::string name = field->text();
+    // A click in the frame that emptied the field comes before the button hides: a pet is never
+    // named with nothing, nor with spaces around its name.
+    const std::string name = StringUtil::trimmed(field->text());
+    if (name.empty())
+        return;
+    field->setText(name);
     GameData& data = *Framework::data;
     data.memoryLoad().firstName = name;
     data.memorySave();

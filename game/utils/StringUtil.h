@@ -25,6 +25,10 @@ public:
     /// "100000000000000000000"), exponent form outside it ("1e-7", "1.5e+21"). Whole values have
     /// no point; "NaN", "Infinity" and "-Infinity" for the non-finite values.
     static std::string numberText(double n);
+
+    /// The text without the spaces at either end: ASCII white space, the no-break space and the
+    /// ideographic space of CJK keyboards. A text of spaces only becomes empty.
+    static std::string trimmed(const std::string& text);
 };
 
 } // namespace game
