@@ -598,6 +598,9 @@ void GameLogic::ending() {
     if (res && res->mc) {
         for (const char* name : {FieldGpu::BG, FieldGpu::BOTTOM1, FieldGpu::BOTTOM2})
             hide(res->mc->getChildByName(name));
+        // Without it the pet would drop through an empty screen until the ending scene begins.
+        if (auto sky = res->mc->getChildByName(FieldGpu::FALL))
+            sky->setVisible(true);
     }
     if (auto field = area()) {
         hide(field->getChildByName(FieldGpu::MAP));
