@@ -819,6 +819,7 @@ std::shared_ptr<DisplayObject> SymbolSpace::createDisplayObject(std::string_view
         }
         if (symbol->graphics)
             clip->graphics() = *symbol->graphics;
+        clip->linkage_ = std::string(linkage);
         clip->setTimeline(symbol->timeline);
         clip->symbolReady();
         return clip;
@@ -836,8 +837,10 @@ std::shared_ptr<DisplayObject> SymbolSpace::createDisplayObject(std::string_view
         if (auto instance = child.instantiate())
             sprite->addChild(std::move(instance));
     }
-    if (auto* clip = dynamic_cast<MovieClip*>(sprite.get()))
+    if (auto* clip = dynamic_cast<MovieClip*>(sprite.get())) {
+        clip->linkage_ = std::string(linkage);
         clip->symbolReady();
+    }
     return sprite;
 }
 

@@ -5,6 +5,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
+#include "game/popup/Popup.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
@@ -35,6 +36,10 @@ nlohmann::json StateReport::snapshot() {
         state["record"] = Framework::data->memoryLoad().toJson();
         state["upgrades"] = UpgradeManager::levelsJson();
     }
+    nlohmann::json popups = nlohmann::json::array();
+    for (const Popup* popup : Popup::ar_pop())
+        popups.push_back(popup->linkage());
+    state["popups"] = std::move(popups);
     return state;
 }
 

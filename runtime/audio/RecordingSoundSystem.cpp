@@ -37,8 +37,8 @@ std::optional<double> RecordingSoundSystem::backEndVolume(const SoundChannel& ch
 
 std::optional<SoundSystem::Voice> RecordingSoundSystem::startVoice(const Sound& sound, int loops,
                                                                    double volume) {
-    plays_.push_back(Play{sound.name(), loops, volume});
     const Voice voice = nextVoice_++;
+    plays_.push_back(Play{sound.name(), loops, volume, voice});
     sounding_.emplace(voice, Voiced{sound.name(), volume});
     return voice;
 }

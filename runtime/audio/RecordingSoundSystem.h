@@ -2,6 +2,7 @@
 
 #include "runtime/audio/SoundSystem.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
         std::string name;
         int loops;
         double volume;
+        /// The back end's channel it sounds on, numbered from 1 in start order.
+        std::uint64_t channel = 0;
         bool operator==(const Play&) const = default;
     };
 
