@@ -82,6 +82,33 @@ void SdlEventPump::setActive(bool active) {
         stage_.deactivate();
 }
 
+void SdlEventPump::mouse(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            input_.pointerMove(InputRouter::MOUSE, e.motion.x * scaleX_, e.motion.y * scaleY_);
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+        return;
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+        input_.pointerDown(InputRouter::MOUSE, e.button.x * scaleX_, e.button.y * scaleY_);
+    else
+        input_.pointerUp(InputRouter::MOUSE, e.button.x * scaleX_, e.button.y * scaleY_);
+}
+
+void SdlEventPump::finger(const SDL_TouchFingerEvent& e) {
+    // Finger ids are never the mouse's in practice, but keep them apart anyway.
+    const InputRouter::PointerId id = e.fingerId == InputRouter::MOUSE ? -1 : e.fingerId;
+    const double x = e.x * windowWidth_ * scaleX_;
+    const double y = e.y * windowHeight_ * scaleY_;
+    if (e.type == SDL_FINGERDOWN)
+        input_.pointerDown(id, x, y);
+    else if (e.type == SDL_FINGERUP)
+        input_.pointerUp(id, x, y);
+    else
+        input_.pointerMove(id, x, y);
+}
+
 bool SdlEventPump::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -113,32 +140,14 @@ bool SdlEventPump::handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-            break;
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-            input_.pointerDown(InputRouter::MOUSE, e.button.x * scaleX_, e.button.y * scaleY_);
-        else
-            input_.pointerUp(InputRouter::MOUSE, e.button.x * scaleX_, e.button.y * scaleY_);
-        break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-            input_.pointerMove(InputRouter::MOUSE, e.motion.x * scaleX_, e.motion.y * scaleY_);
+        mouse(e);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Finger ids are never the mouse's in practice, but keep them apart anyway.
-        const InputRouter::PointerId id = e.tfinger.fingerId == InputRouter::MOUSE ? -1 : e.tfinger.fingerId;
-        const double x = e.tfinger.x * windowWidth_ * scaleX_;
-        const double y = e.tfinger.y * windowHeight_ * scaleY_;
-        if (e.type == SDL_FINGERDOWN)
-            input_.pointerDown(id, x, y);
-        else if (e.type == SDL_FINGERUP)
-            input_.pointerUp(id, x, y);
-        else
-            input_.pointerMove(id, x, y);
+    case SDL_FINGERUP:
+        finger(e.tfinger);
         break;
-    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const std::uint32_t code = keyCode(e.key.keysym.sym);

@@ -45,6 +45,9 @@ public:
     static std::uint32_t charCode(SDL_Keycode key, std::uint16_t modifiers);
 
 private:
+    /// Mouse events SDL makes up from touches are dropped: the touches come themselves.
+    void mouse(const SDL_Event& e);
+    void finger(const SDL_TouchFingerEvent& e);
     void setActive(bool active);
 
     InputRouter& input_;

@@ -146,6 +146,26 @@ TEST_F(SdlEventPumpTest, TouchesBecomePressesAndExtraFingersOnlyReachTheLayerBen
     EXPECT_EQ(beneath[1].phase, Phase::Ended);
 }
 
+TEST_F(SdlEventPumpTest, AClickInTheWindowDoesWhatTheSameTapOfAScriptDoes) {
+    // Window points (x, y) are stage pixels (2x, 2y): on the button, then on the layer beneath.
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{75, 25}}) {
+        SCOPED_TRACE(x);
+        log.clear();
+        beneath.clear();
+        pump.handle(mouseButton(true, x, y));
+        pump.handle(mouseButton(false, x, y));
+        const auto windowLog = log;
+        const auto windowBeneath = beneath.size();
+        log.clear();
+        beneath.clear();
+        input.pointerDown(2.0 * x, 2.0 * y); // what the script mode calls
+        input.pointerUp(2.0 * x, 2.0 * y);
+        EXPECT_EQ(log, windowLog);
+        EXPECT_EQ(beneath.size(), windowBeneath);
+        EXPECT_EQ(windowLog.empty(), windowBeneath == 2) << "the button or the layer, not both";
+    }
+}
+
 TEST_F(SdlEventPumpTest, KeysUseTheRuntimeCodes) {
     struct Case {
         SDL_Keycode sym;
