@@ -7,6 +7,7 @@
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/MainStage.h"
+#include "game/framework/PlayState.h"
 #include "game/gpu/StageData.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/Clock.h"
@@ -96,7 +97,7 @@ void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
 
 /// A point of the design stage in stage pixels: the main stage is stretched per axis.
 rt::Point design(double x, double y) {
-    return rt::Point{x * game::StageData::scaleX, y * game::StageData::scaleY};
+    return rt::Point{x * game::StageData::current().scaleX, y * game::StageData::current().scaleY};
 }
 
 std::shared_ptr<rt::DisplayObject> find(game::GameHost& host, const std::string& path) {
@@ -112,7 +113,7 @@ rt::Point centreOf(game::GameHost& host, const std::string& path) {
 }
 
 auto runningLogic() {
-    auto logic = game::Framework::logic;
+    auto logic = game::Framework::current().logic;
     if (!logic)
         throw std::invalid_argument("the play logic is not running yet");
     return logic;
@@ -207,8 +208,11 @@ void ScriptRunner::untilScene(const Args& a) {
     if (a.size() < 2 || a.size() > 3)
         throw std::invalid_argument("usage: until-scene NAME [TIMEOUT_MS]");
     const std::string& name = a[1];
-    advanceUntil([&name] { return game::Framework::scene && game::Framework::scene->scene == name; },
-                 a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
+    advanceUntil(
+        [&name] {
+            return game::Framework::current().scene && game::Framework::current().scene->scene == name;
+        },
+        a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
 }
 
 void ScriptRunner::tap(const Args& a) {
@@ -386,7 +390,7 @@ void ScriptRunner::play(const Args& a) {
     if (a[1] == "cycle")
         logic->startCycle();
     else if (states.contains(a[1]))
-        logic->switchState(a[1]);
+        logic->switchState(*game::playStateFromString(a[1]));
     else
         throw std::invalid_argument("unknown play state '" + a[1] + "'");
 }

@@ -1,13 +1,13 @@
 #include "game/TutoriHand.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/LinkageManager.h"
 #include "runtime/DisplayObjectContainer.h"
 
 namespace game {
 
-const std::shared_ptr<TutoriHand>& TutoriHand::getInstance() {
-    static const auto instance = std::make_shared<TutoriHand>();
-    return instance;
+std::shared_ptr<TutoriHand> TutoriHand::getInstance() {
+    return Framework::current().shared<TutoriHand>();
 }
 
 void TutoriHand::init() {}

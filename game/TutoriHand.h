@@ -14,10 +14,11 @@ namespace game {
 /// first escape, and the ball-tap hint of the ball game.
 ///
 /// The hints themselves arrive with the game screen's tutorial work; until then this is the
-/// one instance the play logic asks, and no hint shows.
+/// one instance the play logic asks, and no hint shows. The instance belongs to the run.
 class TutoriHand final {
 public:
-    static const std::shared_ptr<TutoriHand>& getInstance();
+    /// The current run's hands, made at the first call of the run.
+    static std::shared_ptr<TutoriHand> getInstance();
 
     /// Whether the ball-tap hint may show.
     bool enable = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Rectangle.h"
 #include "runtime/Scheduler.h"
@@ -86,6 +87,7 @@ private:
     void addEndingScripts();
 
     rt::TimerHandle retryFirst_ = 0;
+    rt::ListenerHandle childAdded_;
 };
 
 } // namespace game
