@@ -5,7 +5,8 @@
 
 namespace game {
 
-/// Text helpers for the numbers every screen shows. Pure functions: no state, no failure.
+/// Text helpers for the numbers every screen shows and for the names players type. Pure
+/// functions: no state, no failure.
 class StringUtil final {
 public:
     StringUtil() = delete;
