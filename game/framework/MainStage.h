@@ -5,8 +5,11 @@
 #include "runtime/Rectangle.h"
 #include "runtime/Scheduler.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace rt::gpu {
 class GpuLayer;
@@ -86,7 +89,11 @@ private:
     void addSceneScripts();
     void addEndingScripts();
 
-    rt::TimerHandle retryFirst_ = 0;
+    /// Runs `fn` after `wait` unless the main stage has gone by then.
+    void later(std::chrono::milliseconds wait, std::function<void()> fn);
+
+    rt::ScheduledCall retryFirst_;
+    std::vector<rt::ScheduledCall> later_;
     rt::ListenerHandle childAdded_;
 };
 
