@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/ListenerHandle.h"
+
 #include <chrono>
 #include <memory>
 
@@ -13,8 +15,9 @@ namespace game {
 /// The tutorial hands: pointing-hand hints that lead a new player from the first upgrade to the
 /// first escape, and the ball-tap hint of the ball game.
 ///
-/// The hints themselves arrive with the game screen's tutorial work; until then this is the
-/// one instance the play logic asks, and no hint shows. The instance belongs to the run.
+/// The hands inside the upgrade shop (on a row, on a row's doubling, on the close button) show;
+/// the main hints of the poll arrive with the game screen's tutorial work, until then none of
+/// them shows. The instance belongs to the run.
 class TutoriHand final {
 public:
     /// The current run's hands, made at the first call of the run.
@@ -39,7 +42,27 @@ public:
     std::shared_ptr<rt::DisplayObject>
     keyTutori(const std::shared_ptr<rt::DisplayObjectContainer>& container);
 
+    /// A hand on a shop row's buy button, taken away at the row's next purchase or claim;
+    /// returned. It replaces the shop hint on screen.
+    std::shared_ptr<rt::DisplayObject> slotTutori(const std::shared_ptr<rt::DisplayObjectContainer>& row);
+    /// A hand on a shop row's waiting doubling, taken away like `slotTutori`'s.
+    std::shared_ptr<rt::DisplayObject> slotTutoriLv20(const std::shared_ptr<rt::DisplayObjectContainer>& row);
+    /// A hand on the shop's close button, in `shop`; the next shop hint or the shop's closing
+    /// takes it away.
+    void shopCloseTutori(const std::shared_ptr<rt::DisplayObjectContainer>& shop);
+    /// Takes the shop hint off its parent.
+    void removeTutoriShop();
+
 private:
+    std::shared_ptr<rt::DisplayObject> shopHand(const std::shared_ptr<rt::DisplayObjectContainer>& parent,
+                                                double x, double y, double scaleX, double scaleY);
+    std::shared_ptr<rt::DisplayObject> rowHand(const std::shared_ptr<rt::DisplayObjectContainer>& row,
+                                               double x, double y, double scaleX, double scaleY);
+
+    /// The hint inside the upgrade shop; its parent owns it.
+    std::weak_ptr<rt::DisplayObject> tutori_shop_;
+    /// Takes a row's hand away at the row's next complete event.
+    rt::ListenerHandle shopRowDone_;
     /// The main hint on screen; its parent owns it.
     std::weak_ptr<rt::DisplayObject> tutori_;
 };

@@ -21,6 +21,7 @@
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopExit.h"
 #include "game/popup/PopReset.h"
+#include "game/shop/UpgradeShopClasses.h"
 #include "game/utils/LocalizingSprite.h"
 #include "game/utils/PopUpdate.h"
 #include "runtime/SymbolLibrary.h"
@@ -62,6 +63,8 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     // The HUD of the game screen.
     bind<UIBar>(library, "UIBar");
     bind<CustomWindow>(library, "CustomWindow");
+    // The upgrade shop, its displays, the next-upgrade gauge and the buttons they share.
+    registerUpgradeShopClasses(library);
     LocalizingSprite::registerClasses(library);
 }
 
