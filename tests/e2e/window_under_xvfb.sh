@@ -44,7 +44,11 @@ window=""
 width=0
 height=0
 start_game() {
-    "$game" --data-dir "$data" --seed 7 >"$work/game.out" 2>"$work/game.log" &
+    # Under the sanitizers: the X11 and D-Bus libraries SDL loads for a real window keep
+    # allocations until the process ends (some from libraries already unloaded), which the leak
+    # checker would blame on the game. The headless runs keep the leak check.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        "$game" --data-dir "$data" --seed 7 >"$work/game.out" 2>"$work/game.log" &
     gamepid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillfen$' | head -n 1)
     [[ -n $window ]] || { cat "$work/game.log" >&2; echo "no game window" >&2; exit 1; }
