@@ -21,10 +21,13 @@
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "runtime/audio/RecordingSoundSystem.h"
 #include "runtime/render/Screenshot.h"
 
+#include <algorithm>
 #include <istream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -122,6 +125,7 @@ const std::map<std::string_view, ScriptRunner::Handler>& ScriptRunner::commands(
         {"resize", &ScriptRunner::resize},
         {"state", &ScriptRunner::state},
         {"tree", &ScriptRunner::tree},
+        {"sounds", &ScriptRunner::sounds},
         {"get", &ScriptRunner::get},
         {"give", &ScriptRunner::give},
         {"buy", &ScriptRunner::buy},
@@ -256,11 +260,30 @@ void ScriptRunner::state(const Args& a) {
 
 void ScriptRunner::tree(const Args& a) {
     if (a.size() > 2)
-        throw std::invalid_argument("usage: tree [PATH]");
-    if (a.size() == 2)
+        throw std::invalid_argument("usage: tree [PATH|stage]");
+    if (a.size() == 2 && a[1] == "stage")
+        printTree(out_, *host_.stage(), 0);
+    else if (a.size() == 2)
         printTree(out_, *find(host_, a[1]), 0);
     else
         printTree(out_, *host_.mainStage(), 0);
+}
+
+void ScriptRunner::sounds(const Args& a) {
+    need(a, 0, "sounds");
+    auto* recorder = dynamic_cast<rt::RecordingSoundSystem*>(&rt::Runtime::current().sound());
+    if (!recorder)
+        throw std::runtime_error("this run plays its sounds instead of recording them");
+    const auto& plays = recorder->plays();
+    soundsShown_ = std::min(soundsShown_, plays.size());
+    nlohmann::json cues = nlohmann::json::array();
+    for (std::size_t i = soundsShown_; i < plays.size(); ++i) {
+        const auto& play = plays[i];
+        cues.push_back(
+            {{"name", play.name}, {"channel", play.channel}, {"volume", play.volume}, {"loops", play.loops}});
+    }
+    soundsShown_ = plays.size();
+    out_ << nlohmann::json{{"sounds", cues}}.dump() << std::endl;
 }
 
 void ScriptRunner::get(const Args& a) {

@@ -3,6 +3,7 @@
 #include "ScriptReader.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -56,6 +57,7 @@ private:
     void resize(const Args& a);
     void state(const Args& a);
     void tree(const Args& a);
+    void sounds(const Args& a);
     void get(const Args& a);
     void give(const Args& a);
     void buy(const Args& a);
@@ -70,4 +72,6 @@ private:
     std::ostream& err_;
     bool quit_ = false;
     bool pressed_ = false;
+    /// How many of the recorded sound starts `sounds` has printed.
+    std::size_t soundsShown_ = 0;
 };

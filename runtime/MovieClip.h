@@ -49,6 +49,9 @@ public:
     /// earlier timeline are removed; children added by code stay.
     void setTimeline(std::shared_ptr<const Timeline> timeline);
     const std::shared_ptr<const Timeline>& timeline() const { return timeline_; }
+    /// The linkage name of the library symbol the clip was made from; "" for a clip made by
+    /// code.
+    const std::string& linkage() const { return linkage_; }
 
     int currentFrame() const { return currentFrame_; }
     int totalFrames() const { return timeline_->totalFrames(); }
@@ -114,6 +117,7 @@ private:
     std::shared_ptr<const Timeline> timeline_;
     int currentFrame_ = 1;
     bool playing_ = true;
+    std::string linkage_;
     bool pendingScript_ = true;
     bool registered_ = false;
     /// Bumped by every frame change, so an update interrupted by a nested one stops.

@@ -230,6 +230,7 @@ SymbolSpace::fillClip(const Symbol& symbol, std::shared_ptr<DisplayObject> objec
     }
     if (symbol.def.graphics)
         clip->graphics() = *symbol.def.graphics;
+    clip->linkage_ = std::string(linkage);
     clip->setTimeline(symbol.def.timeline);
     clip->symbolReady();
     return clip;
@@ -250,8 +251,10 @@ std::shared_ptr<DisplayObject> SymbolSpace::fillSprite(const Symbol& symbol,
         if (auto instance = child.instantiate())
             sprite->addChild(std::move(instance));
     }
-    if (auto* clip = dynamic_cast<MovieClip*>(sprite.get()))
+    if (auto* clip = dynamic_cast<MovieClip*>(sprite.get())) {
+        clip->linkage_ = std::string(linkage);
         clip->symbolReady();
+    }
     return sprite;
 }
 

@@ -612,6 +612,12 @@ def field_art():
                              circle(16, -80, 4.5), ["line", 3, "#35506b"], ["move", -10, -70], ["curve", -2, -62, 6, -70],
                              ["end"], ["line"], ["fill", "#ffb3c1", 0.8], ellipse(-34, -70, 12, 7), ellipse(30, -70, 12, 7))
     s["rain"] = sprite(["fill", "#6ec1ff"], ["rrect", -2, -9, 4, 18, 4])
+    # What lies behind the pet once the field has gone at a cycle's end: open sky turning to the
+    # evening glow of the ending that follows, clouds and streaks rushing up past the falling pet.
+    s["fall_sky"] = sprite(["lgrad", ["#6ec0f2", "#bfe6fb", "#ffe3c2", "#ffb98a"], [1, 1, 1, 1], [0, 90, 180, 255],
+                           [0, 0, 960, 960, 90]], ["rect", 0, 0, 8, 960])
+    s["fall_cloud"] = cloud(0.8)
+    s["fall_streak"] = sprite(["fill", "#ffffff", 0.7], ["rrect", -3, -60, 6, 120, 3])
     # The can belt: a band on rollers, legs beneath.
     s["belt_band"] = sprite(["line", 2.5, "#2b2d42"], ["fill", "#8d99ae"], ["rect", 44, 604, 10, 40],
                             ["rect", 586, 604, 10, 40], ["fill", "#4a4e69"], ["rrect", 24, 590, 592, 20, 20],
@@ -677,8 +683,32 @@ def field_bundle():
             [{"sym": "key_ani", "name": "mc_key_ani", "at": [582, 272]}],
         ],
     }
+    # Clouds and streaks cross the screen upwards in 30 frames (the fall lasts 45), each from
+    # its own height, so the sky always moves past the pet.
+    rushing = []
+    top, bottom, frames = -160, 1120, 30
+    step = (bottom - top) / frames
+    for img, x, start in (("fall_cloud", 110, 0), ("fall_cloud", 470, 430), ("fall_cloud", 300, 860),
+                          ("fall_streak", 60, 300), ("fall_streak", 200, 900), ("fall_streak", 420, 100),
+                          ("fall_streak", 580, 700)):
+        def y(f):
+            return r(bottom - (start + step * (f - 1)) % (bottom - top))
+        keys = [[1, {"at": [x, y(1)]}]]
+        for f in range(2, frames + 1):
+            if y(f) > y(f - 1):  # wrapped round from the top to the bottom
+                if f - 1 > 1:
+                    keys.append([f - 1, {"at": [x, y(f - 1)]}])
+                keys.append([f, {"at": [x, y(f)]}])
+        if keys[-1][0] != frames:
+            keys.append([frames, {"at": [x, y(frames)]}])
+        rushing.append({"img": img, "keys": keys})
+    symbols["fall_clip"] = {
+        "frames": 30,
+        "children": [{"img": "fall_sky", "at": [-8, 0], "scale": [82, 1]}] + rushing,
+    }
     symbols["field"] = {
         "children": [
+            {"sym": "fall_clip", "name": "fall", "visible": False},
             {"sym": "bg_clip", "name": "bg"},
             {"img": "hills", "name": "bottom1"},
             {"img": "soil", "name": "bottom2", "at": [-8, 470], "scale": [82, 1.7]},

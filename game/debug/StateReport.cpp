@@ -8,6 +8,7 @@
 #include "game/framework/GameScene.h"
 #include "game/gpu/GpuMain.h"
 #include "game/popup/PopFever.h"
+#include "game/popup/Popup.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
@@ -59,6 +60,10 @@ nlohmann::json StateReport::snapshot() {
     }
     state["lemons"] = lemons;
     state["feverNow"] = PopFever::isFeverNow();
+    nlohmann::json popups = nlohmann::json::array();
+    for (const Popup* popup : Popup::ar_pop())
+        popups.push_back(popup->linkage());
+    state["popups"] = std::move(popups);
     return state;
 }
 

@@ -6,8 +6,8 @@ namespace game {
 
 /// One JSON object with what a tester needs to see of the running game: the main stage's
 /// scene, frame and label, the frame rate, the activation, the currencies, the save record, the
-/// upgrade levels, the open popups and the play state. Parts that are not running yet are left
-/// out.
+/// upgrade levels, the play state and the windows open on the popup stack by their library
+/// names, newest last. Parts that are not running yet are left out.
 class StateReport final {
 public:
     StateReport() = delete;

@@ -633,6 +633,9 @@ void GameLogic::ending() {
     if (res && res->mc) {
         for (const char* name : {FieldGpu::BG, FieldGpu::BOTTOM1, FieldGpu::BOTTOM2})
             hide(res->mc->getChildByName(name));
+        // Without it the pet would drop through an empty screen until the ending scene begins.
+        if (auto sky = res->mc->getChildByName(FieldGpu::FALL))
+            sky->setVisible(true);
     }
     if (auto field = area()) {
         hide(field->getChildByName(FieldGpu::MAP));
@@ -772,7 +775,8 @@ void GameLogic::onIntroFrame(rt::Event&) {
     auto next = rootChild(BTN_GAME_START);
     if (!field || !next)
         return;
-    const bool named = !field->text().empty();
+    // A name of spaces only is no name.
+    const bool named = !StringUtil::trimmed(field->text()).empty();
     if (next->visible() != named) {
         next->setVisible(named);
         // Once the player can go on, the random button stops calling for attention.
@@ -793,13 +797,14 @@ void GameLogic::onRandomName(rt::Event&) {
 
 void GameLogic::onNextName(rt::Event&) {
     auto field = rootText(TF_INTRO);
-    // A click in the frame that emptied the field comes before the button hides: a pet is never
-    // named with nothing.
-    if (!field || field->text().empty())
+    if (!field)
         return;
-    const std::string name = PetName::clean(field->text());
+    // A click in the frame that emptied the field comes before the button hides: a pet is never
+    // named with nothing, nor with spaces around its name.
+    const std::string name = StringUtil::trimmed(PetName::clean(field->text()));
     if (name.empty())
         return;
+    field->setText(name);
     GameData& data = *Framework::current().data;
     data.memoryLoad().firstName = name;
     data.memorySave();

@@ -10,6 +10,7 @@
 #include "game/popup/PopReset.h"
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/LinkageManager.h"
+#include "game/utils/StringUtil.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
@@ -214,7 +215,7 @@ void GameScene::intro() {
 
 void GameScene::onGameStart(rt::Event&) {
     auto field = std::dynamic_pointer_cast<rt::TextField>(named("tf_intro"));
-    if (!field || field->text().empty())
+    if (!field || StringUtil::trimmed(field->text()).empty())
         return;
     // One confirmation only: the button takes no further press while the egg opens.
     if (auto button = named("btn_game_start"))

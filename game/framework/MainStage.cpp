@@ -39,6 +39,7 @@ namespace {
 constexpr double DESIGN_WIDTH = 640;
 constexpr double DESIGN_HEIGHT = 960;
 constexpr std::chrono::milliseconds START_UP_STEP{500};
+constexpr const char* LOGO = "mc_img";
 /// The second ending's five falling lemons, after its script.
 constexpr std::array<std::chrono::milliseconds, 5> ENDING2_LEMONS{
     std::chrono::milliseconds{500}, std::chrono::milliseconds{700}, std::chrono::milliseconds{900},
@@ -52,6 +53,11 @@ std::string lowerCase(std::string s) {
 } // namespace
 
 MainStage::MainStage() {
+    // The main stage's own area is the play field's: a press that no control or panel of the
+    // HUD takes (over art that lets presses through, such as the ball game's score panel)
+    // belongs to the GPU layer beneath.
+    setMouseEnabled(false);
+    childAdded_ = subscribe(rt::Event::ADDED, this, &MainStage::onChildAdded);
     addStartUpScripts();
     addSceneScripts();
     addEndingScripts();
@@ -108,11 +114,25 @@ void MainStage::update() {
     if (sl)
         sl->setViewPort(
             {0, 0, DESIGN_WIDTH * StageData::current().scaleX, DESIGN_HEIGHT * StageData::current().scaleY});
-    if (auto logo = getChildByName("mc_img")) {
-        const double m = std::min(StageData::current().scaleX, StageData::current().scaleY);
-        logo->setScaleX(m / StageData::current().scaleX);
-        logo->setScaleY(m / StageData::current().scaleY);
-    }
+    if (auto logo = getChildByName(LOGO))
+        fitLogo(*logo);
+}
+
+void MainStage::fitLogo(rt::DisplayObject& logo) {
+    const auto& screen = StageData::current();
+    if (screen.scaleX <= 0 || screen.scaleY <= 0)
+        return;
+    const double m = std::min(screen.scaleX, screen.scaleY);
+    logo.setScaleX(m / screen.scaleX);
+    logo.setScaleY(m / screen.scaleY);
+}
+
+void MainStage::onChildAdded(rt::Event& event) {
+    // The title frames make a fresh logo at each entry; it must keep its shape from its first
+    // frame, not only after the next resize.
+    auto* logo = dynamic_cast<rt::DisplayObject*>(event.target());
+    if (logo && logo->parent() == this && logo->name() == LOGO)
+        fitLogo(*logo);
 }
 
 void MainStage::onStart() {

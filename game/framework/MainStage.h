@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Rectangle.h"
 #include "runtime/Scheduler.h"
@@ -56,6 +57,9 @@ public:
     void update();
 
 private:
+    /// Scales the logo so that on the screen it keeps its proportions (the smaller axis wins).
+    static void fitLogo(rt::DisplayObject& logo);
+    void onChildAdded(rt::Event& event);
     void onStart();
     void frame1();
     void frame2();
@@ -90,6 +94,7 @@ private:
 
     rt::ScheduledCall retryFirst_;
     std::vector<rt::ScheduledCall> later_;
+    rt::ListenerHandle childAdded_;
 };
 
 } // namespace game

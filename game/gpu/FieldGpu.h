@@ -48,6 +48,8 @@ public:
     static constexpr const char* BG = "bg";
     static constexpr const char* BOTTOM1 = "bottom1";
     static constexpr const char* BOTTOM2 = "bottom2";
+    /// The sky behind the pet's fall at a cycle's end, hidden until the field's parts go.
+    static constexpr const char* FALL = "fall";
 
     /// The converted field bundle, null until `init()` has finished; kept for the whole run.
     static std::shared_ptr<rt::gpu::Bundle>& bundle();

@@ -147,4 +147,46 @@ std::string StringUtil::regTime(std::uint32_t n) {
     return text;
 }
 
+namespace {
+
+/// The length of the space that starts at `at`, 0 when there is none.
+std::size_t spaceAt(const std::string& text, std::size_t at) {
+    static constexpr std::string_view WIDE_SPACES[] = {"\u00A0", "\u3000"};
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c == ' ' || (c >= '\t' && c <= '\r'))
+        return 1;
+    for (std::string_view space : WIDE_SPACES)
+        if (std::string_view(text).substr(at).starts_with(space))
+            return space.size();
+    return 0;
+}
+
+/// The length of the space that ends just before `end`, 0 when there is none.
+std::size_t spaceBefore(const std::string& text, std::size_t end) {
+    for (std::size_t length : {std::size_t{1}, std::size_t{2}, std::size_t{3}})
+        if (length <= end && spaceAt(text, end - length) == length)
+            return length;
+    return 0;
+}
+
+} // namespace
+
+std::string StringUtil::trimmed(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end) {
+        const std::size_t space = spaceAt(text, begin);
+        if (space == 0)
+            break;
+        begin += space;
+    }
+    while (end > begin) {
+        const std::size_t space = spaceBefore(text, end);
+        if (space == 0)
+            break;
+        end -= space;
+    }
+    return text.substr(begin, end - begin);
+}
+
 } // namespace game

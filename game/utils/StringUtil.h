@@ -5,7 +5,8 @@
 
 namespace game {
 
-/// Text helpers for the numbers every screen shows. Pure functions: no state, no failure.
+/// Text helpers for the numbers every screen shows and for the names players type. Pure
+/// functions: no state, no failure.
 class StringUtil final {
 public:
     StringUtil() = delete;
@@ -25,6 +26,10 @@ public:
     /// "100000000000000000000"), exponent form outside it ("1e-7", "1.5e+21"). Whole values have
     /// no point; "NaN", "Infinity" and "-Infinity" for the non-finite values.
     static std::string numberText(double n);
+
+    /// The text without the spaces at either end: ASCII white space, the no-break space and the
+    /// ideographic space of CJK keyboards. A text of spaces only becomes empty.
+    static std::string trimmed(const std::string& text);
 };
 
 } // namespace game

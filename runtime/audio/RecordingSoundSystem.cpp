@@ -64,8 +64,8 @@ std::optional<double> RecordingSoundSystem::backEndVolume(const SoundChannel& ch
 
 std::optional<SoundSystem::Voice> RecordingSoundSystem::startVoice(const Sound& sound, int loops,
                                                                    double volume) {
-    plays_.push_back(Play{sound.name(), loops, volume});
     const Voice voice = nextVoice_++;
+    plays_.push_back(Play{sound.name(), loops, volume, voice});
     std::optional<Endings::iterator> end;
     const auto* recorded = dynamic_cast<const RecordedSound*>(&sound);
     if (clock_ && recorded && recorded->length())

@@ -4,6 +4,7 @@
 #include "runtime/audio/SoundSystem.h"
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ public:
         std::string name;
         int loops;
         double volume;
+        /// The back end's channel it sounds on, numbered from 1 in start order.
+        std::uint64_t channel = 0;
         bool operator==(const Play&) const = default;
     };
 

@@ -136,6 +136,8 @@ void Renderer::drawContent(Canvas& canvas, const DisplayObject& object, const Ma
         if (offCanvas(canvas, toDevice, field->boxWidth(), field->boxHeight()))
             return;
         text_.draw(canvas, *field, toDevice, alpha, silhouette);
+        if (!silhouette)
+            TextPainter::drawCaret(canvas, *field, toDevice, alpha);
     }
 }
 

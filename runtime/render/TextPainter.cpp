@@ -1,6 +1,7 @@
 #include "runtime/render/TextPainter.h"
 
 #include "runtime/FontLibrary.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "runtime/render/SolidPaint.h"
 
@@ -165,6 +166,23 @@ void TextPainter::draw(Canvas& canvas, const TextField& field, const Matrix& m, 
         }
     }
     canvas.setClip(savedClip);
+}
+
+void TextPainter::drawCaret(Canvas& canvas, const TextField& field, const Matrix& m, double alpha) {
+    const Stage* stage = field.stage();
+    if (field.type() != TextField::Type::Input || stage == nullptr || stage->focus().get() != &field)
+        return;
+    const TextFormat& format = field.getTextFormat();
+    const double size = format.size.value_or(12);
+    const auto& lines = field.lines();
+    // An empty field still has its one line, placed by the alignment.
+    const double x = lines.empty() ? TextField::GUTTER : lines.back().x + lines.back().width;
+    const double top = lines.empty() ? TextField::GUTTER : lines.back().y;
+    const double height = lines.empty() || lines.back().height <= 0 ? size * 1.2 : lines.back().height;
+    const double width = std::max(1.5, size / 14);
+    const double left = std::min(x + 1, field.boxWidth() - TextField::GUTTER - width);
+    fillBox(canvas, Matrix(1, 0, 0, 1, left, top).concatenated(m), width, height,
+            SolidPaint::fromRgb(format.color.value_or(0), alpha).uniform().value());
 }
 
 } // namespace rt::render

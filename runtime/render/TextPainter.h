@@ -40,6 +40,10 @@ public:
     void draw(Canvas& canvas, const TextField& field, const Matrix& toDevice, double alpha,
               bool silhouette = false);
 
+    /// Draws the caret after the text of an input field that has the keyboard focus (typing
+    /// always adds at the end), in the text's colour. Nothing for other fields.
+    static void drawCaret(Canvas& canvas, const TextField& field, const Matrix& toDevice, double alpha);
+
     /// How many runs were rendered by SDL_ttf so far (the cache's misses).
     std::uint64_t rendered() const { return rendered_; }
     std::size_t cachedRuns() const { return entries_.size(); }

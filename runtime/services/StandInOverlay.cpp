@@ -64,7 +64,8 @@ void StandInOverlay::refresh() {
     std::weak_ptr<DesktopBilling> weakBilling = billing;
     if (adOverlay.banner) {
         banner_ = std::make_shared<Sprite>();
-        // Only a picture of where the banner would be: the controls it covers stay usable.
+        // Only marks where a phone's banner would sit: the game under it must stay readable and
+        // tappable, since the desktop has no real banner pushing the view up.
         banner_->setMouseEnabled(false);
         stage->addChild(banner_);
     }
@@ -105,9 +106,8 @@ void StandInOverlay::layout() {
     if (banner_) {
         const double strip = std::max(50.0, height / 16);
         banner_->graphics().clear();
-        banner_->graphics().beginFill(0x455A64);
-        banner_->graphics().drawRect(0, height - strip, width, strip);
-        banner_->graphics().endFill();
+        banner_->graphics().lineStyle(1.0, 0x455A64, 0.6);
+        banner_->graphics().drawRect(0.5, height - strip + 0.5, width - 1, strip - 1);
     }
 }
 

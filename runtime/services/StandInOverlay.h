@@ -12,8 +12,8 @@ class Stage;
 class StandInCard;
 
 /// Draws what the desktop stand-ins would show on a phone: the ad card (with its close
-/// control), the banner strip at the bottom and the purchase card (buy or cancel), on top of
-/// everything on the stage. The window front end makes one after the stage; headless runs need
+/// control), a thin outline where the banner would sit at the bottom and the purchase card (buy or cancel),
+/// on top of everything on the stage. The window front end makes one after the stage; headless runs need
 /// none, since the stand-ins end their cards on their own.
 ///
 /// Owned by the front end by shared_ptr; the stand-ins' listeners hold it weakly.

@@ -106,6 +106,8 @@ TEST_F(SymbolLibraryTest, BoundClassIsConstructedAndFilledBeforeItsReadyHook) {
     EXPECT_EQ(popup->totalFrames(), 3);
     EXPECT_TRUE(std::dynamic_pointer_cast<TestPopup>(library.createClip("Res_pop_test")));
     EXPECT_EQ(TestPopup::made, 2);
+    EXPECT_EQ(popup->linkage(), "Res_pop_test") << "a window knows the symbol it was made from";
+    EXPECT_EQ(rt::MovieClip().linkage(), "");
 }
 
 TEST_F(SymbolLibraryTest, PlacedBoundInstanceIsConstructedAgainOnEachEntry) {

@@ -4,10 +4,15 @@
 #include "game/framework/PlayState.h"
 #include "game/gpu/GpuMain.h"
 #include "game/utils/ShadowGuard.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "runtime/gpu/GpuLayer.h"
 #include "runtime/gpu/TouchEvent.h"
 #include "tests/game/framework/PlayFixture.h"
+
+#include <set>
+#include <string>
+#include <utility>
 
 namespace game::testing {
 namespace {
@@ -214,6 +219,56 @@ TEST_F(BallGameTest, GpuTouchesAreHitsAtTheirPoint) {
     ASSERT_TRUE(label);
     EXPECT_NEAR(label->x(), 320, 1e-9);
     EXPECT_NEAR(label->y(), 600, 1e-9);
+}
+
+TEST_F(BallGameTest, OnlyTheHudsControlsAndPanelsTakePressesTheRestReachTheField) {
+    startGame(ClearStage::FIRST_ENDING, {{UM::TYPE_BALL1, 1}, {UM::TYPE_SEC1, 1}});
+    startBall();
+    // What a player sees as a button or a panel, by its instance name on the main stage ("" is
+    // the dock under the buttons).
+    const std::set<std::string> controlsAndPanels = {"",
+                                                     "btns",
+                                                     "btn_option",
+                                                     "btn_ranking",
+                                                     "btn_achievement",
+                                                     "btn_purchase",
+                                                     "viewBG",
+                                                     "icon_gold",
+                                                     "ui_left",
+                                                     "playBar",
+                                                     "viewUpgrade",
+                                                     "tf_name",
+                                                     "btn_ball_bg",
+                                                     "btn_food_bg",
+                                                     "btn_washing_bg",
+                                                     "btn_custom_bg",
+                                                     "btn_circle_bg",
+                                                     "btn_gift_bg"};
+    int field = 0;
+    for (int y = 5; y < 960; y += 20) {
+        for (int x = 5; x < 640; x += 20) {
+            rt::DisplayObject* taker = stage().objectUnderPoint(x, y);
+            if (taker == &stage()) {
+                ++field;
+                continue;
+            }
+            ASSERT_NE(taker, &main()) << "the main stage itself took the press at " << x << ", " << y;
+            while (taker->parent() != &main())
+                taker = taker->parent();
+            EXPECT_TRUE(controlsAndPanels.contains(taker->name()))
+                << "'" << taker->name() << "' took the press at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(field, 32 * 48 * 6 / 10) << "most of the screen is the field";
+
+    // Over the score panel and the income-rate line the press is a hit on the ball.
+    for (const auto& [x, y] : {std::pair{320.0, 700.0}, std::pair{320.0, 186.0}}) {
+        const auto hits = data().ball_count;
+        host().input().pointerDown(x, y);
+        host().input().pointerUp(x, y);
+        EXPECT_EQ(data().ball_count, hits + 1) << x << ", " << y;
+        advance(milliseconds(200));
+    }
 }
 
 } // namespace

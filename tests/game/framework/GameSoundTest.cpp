@@ -54,7 +54,7 @@ TEST_F(GameSoundTest, MusicStartsOnceAndItsStopLetsItStartAgain) {
     s.bgm();
     s.bgm();
     EXPECT_EQ(playing("tone"), 1u);
-    EXPECT_EQ(sound().plays(), (std::vector<Play>{{"tone", 999999, 0.3}}));
+    EXPECT_EQ(sound().plays(), (std::vector<Play>{{"tone", 999999, 0.3, 1}}));
     s.bgmStop();
     s.bgmStop();
     EXPECT_EQ(playing("tone"), 0u);

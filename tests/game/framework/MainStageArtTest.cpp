@@ -5,6 +5,7 @@
 #include "game/framework/GameClasses.h"
 #include "game/framework/MainStage.h"
 #include "game/utils/GameAssets.h"
+#include "runtime/DisplayObjectContainer.h"
 #include "runtime/DisplayPath.h"
 #include "runtime/MovieClip.h"
 #include "runtime/SymbolLibrary.h"
@@ -225,6 +226,49 @@ TEST_F(MainStageArtTest, StoryClipsHaveTheFramesTheirScriptsRunOn) {
     }
     auto dark = library->createClip("Res_mc_ending2_dark");
     EXPECT_TRUE(std::dynamic_pointer_cast<rt::MovieClip>(dark->getChildByName("pet")));
+}
+
+TEST_F(MainStageArtTest, TheScreensShowThePetOfTheFieldWithEachOfItsParts) {
+    // The pet bundle's pictures, as the field draws them.
+    auto bundleArt = std::make_shared<rt::SymbolLibrary>();
+    ASSERT_TRUE(bundleArt->load(GameAssets::file("bundles/pet_art.json")));
+    auto pet = library->createDisplayObject("Stage_pet");
+    auto* parts = dynamic_cast<rt::DisplayObjectContainer*>(pet.get());
+    ASSERT_TRUE(parts);
+    const struct {
+        const char* part;
+        const char* picture;
+    } cases[] = {{"body", "pet_body"}, {"eye", "pet_eyes"}, {"head", "pet_head"}, {"etc", "pet_etc"}};
+    for (const auto& c : cases) {
+        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(parts->getChildByName(c.part));
+        ASSERT_TRUE(clip) << c.part;
+        EXPECT_EQ(clip->totalFrames(), 8) << c.part;
+        for (int choice = 0; choice < 8; ++choice) {
+            clip->gotoAndStop(choice + 1);
+            auto picture = bundleArt->createDisplayObject(std::string(c.picture) + std::to_string(choice));
+            ASSERT_TRUE(picture) << c.picture << choice;
+            const auto shown = clip->getBounds(clip.get());
+            const auto field = picture->getBounds(picture.get());
+            EXPECT_DOUBLE_EQ(shown.x, field.x) << c.part << " " << choice;
+            EXPECT_DOUBLE_EQ(shown.y, field.y) << c.part << " " << choice;
+            EXPECT_DOUBLE_EQ(shown.width, field.width) << c.part << " " << choice;
+            EXPECT_DOUBLE_EQ(shown.height, field.height) << c.part << " " << choice;
+        }
+    }
+    // The title, the egg and the endings all use that one pet.
+    for (const char* screen : {"pet_motion", "agg", "Stage_pet_walk"}) {
+        auto clip = library->createClip(screen);
+        ASSERT_TRUE(clip) << screen;
+        bool found = false;
+        for (int frame = 1; frame <= clip->totalFrames() && !found; ++frame) {
+            clip->gotoAndStop(frame);
+            for (int i = 0; i < clip->numChildren() && !found; ++i) {
+                auto* child = dynamic_cast<rt::DisplayObjectContainer*>(clip->getChildAt(i).get());
+                found = child && child->getChildByName("body") && child->getChildByName("head");
+            }
+        }
+        EXPECT_TRUE(found) << screen;
+    }
 }
 
 } // namespace

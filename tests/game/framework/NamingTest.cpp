@@ -68,6 +68,25 @@ TEST_F(NamingTest, TheNextButtonKeepsTheNameOpensTheEggAndTheGameFollows) {
     EXPECT_EQ(name->text(), "Mr Lemon");
 }
 
+TEST_F(NamingTest, SpacesAroundANameAreDroppedAndSpacesAloneAreNoName) {
+    toNaming();
+    field()->setText("   ");
+    frames(1);
+    EXPECT_FALSE(next()->visible());
+    next()->setVisible(true); // a click in the same frame, before the per-frame test hides it
+    tap("btn_game_start");
+    EXPECT_FALSE(Framework::current().data->memoryLoad().firstName);
+    advance(milliseconds(1500));
+    EXPECT_EQ(Framework::current().scene->scene, "intro") << "no game starts with no name";
+
+    field()->setText("  Mr Lemon ");
+    frames(1);
+    ASSERT_TRUE(next()->visible());
+    tap("btn_game_start");
+    EXPECT_EQ(Framework::current().data->memoryLoad().firstName, "Mr Lemon");
+    EXPECT_EQ(Framework::current().data->custom->name, "Mr Lemon");
+}
+
 TEST_F(NamingTest, ANameGivenBeforeReplacesTheRandomOne) {
     toTitle();
     Framework::current().data->memoryLoad().firstName = "Bun";

@@ -147,9 +147,14 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     EXPECT_FALSE(CustomCanGpu::current().enable);
     auto map = area()->getChildByName(FieldGpu::MAP);
     ASSERT_TRUE(map);
+    auto sky = logic().res->mc->getChildByName(FieldGpu::FALL);
+    ASSERT_TRUE(sky);
+    EXPECT_FALSE(sky->visible()) << "nothing spends drawing on the sky beneath the field";
     ASSERT_TRUE(framesUntil([&] { return !map->visible(); }));
-    // The cycle ending has begun: the field is emptied and the main stage stands on the game
-    // scene's fourth frame.
+    // The cycle ending has begun: the field is emptied, the sky of the fall shows in its place
+    // and the main stage stands on the game scene's fourth frame.
+    EXPECT_TRUE(sky->visible());
+    EXPECT_FALSE(logic().res->mc->getChildByName(FieldGpu::BG)->visible());
     EXPECT_EQ(main().currentFrame(), 29);
     EXPECT_FALSE(main().isPlaying());
     int falling = 0;

@@ -1,4 +1,5 @@
 #include "game/framework/GameData.h"
+#include "game/framework/GameScene.h"
 #include "game/gpu/StageData.h"
 #include "game/popup/PopExit.h"
 #include "game/popup/Popup.h"
@@ -82,6 +83,25 @@ TEST_F(StartUpTest, ResizeStretchesPerAxisAndKeepsTheLogoInProportion) {
     ASSERT_TRUE(centre);
     EXPECT_DOUBLE_EQ(centre->x, 665 * 1.6875);
     EXPECT_DOUBLE_EQ(centre->y, 650);
+}
+
+TEST_F(StartUpTest, EveryLogoTheTitleFramesPlaceKeepsItsShape) {
+    stage().resize(1080, 1920);
+    toTitle();
+    auto first = at("mc_img");
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(first->scaleY(), 0.84375);
+    Framework::current().scene->goIntro();
+    advance(milliseconds(100));
+    EXPECT_FALSE(at("mc_img"));
+    Framework::current().scene->goTitle();
+    advance(milliseconds(100));
+    auto again = at("mc_img");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), first.get()) << "each entry places a fresh logo";
+    EXPECT_DOUBLE_EQ(again->scaleX() * main().scaleX(), 1.6875);
+    EXPECT_DOUBLE_EQ(again->scaleY() * main().scaleY(), 1.6875);
 }
 
 TEST_F(StartUpTest, DeactivationDropsToOneFramePerSecondUntilTheReturn) {

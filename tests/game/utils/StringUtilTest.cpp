@@ -126,5 +126,22 @@ TEST(StringUtilRegTime, AtLeastTwoDigits) {
         EXPECT_EQ(StringUtil::regTime(c.n), c.text);
 }
 
+TEST(StringUtilTrimmed, DropsTheSpacesAtBothEndsOnly) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {{"", ""},
+                 {"   ", ""},
+                 {" \t\n ", ""},
+                 {"Pip", "Pip"},
+                 {"  Mr Lemon  ", "Mr Lemon"},
+                 {"\u3000\u307D\u3061\u3000", "\u307D\u3061"},
+                 {"\u00A0Bun\u00A0", "Bun"},
+                 {"\u3000\u00A0 ", ""},
+                 {"\u00E9", "\u00E9"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StringUtil::trimmed(c.text), c.trimmed) << '"' << c.text << '"';
+}
+
 } // namespace
 } // namespace game

@@ -40,7 +40,7 @@ TEST_F(SoundSystemTest, RecordsWhatWasPlayedWithVolumesUnclipped) {
     auto b = system->play(beep, -5, 0.3);
     ASSERT_TRUE(a && b);
     EXPECT_NE(a->id(), b->id());
-    const std::vector<RecordingSoundSystem::Play> expected{{"beep", 3, 2.0}, {"beep", 0, 0.3}};
+    const std::vector<RecordingSoundSystem::Play> expected{{"beep", 3, 2.0, 1}, {"beep", 0, 0.3, 2}};
     EXPECT_EQ(system->plays(), expected);
 
     a->setVolume(3.0);

@@ -1,6 +1,7 @@
 #include "runtime/render/TextPainter.h"
 
 #include "runtime/FontLibrary.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,29 @@ TEST_F(TextPainterTest, DrawsTintedGlyphsInsideTheBox) {
     EXPECT_GT(inside.marked, 40);
     EXPECT_GT(inside.matching, inside.marked / 3); // solid stems carry the text colour
     EXPECT_EQ(ink(canvas, {120, 0, 200, 60}, 0).marked, 0);
+}
+
+TEST_F(TextPainterTest, AFocusedInputFieldShowsItsCaretAfterTheText) {
+    auto stage = std::make_shared<rt::Stage>(200, 60);
+    stage->addChild(field);
+    field->setType(rt::TextField::Type::Input);
+    field->setText("Pip");
+    const double end = field->lines().back().x + field->lines().back().width;
+    const PixelRect caret{int(end) + 1, 4, int(end) + 4, 24};
+    const struct {
+        bool input;
+        bool focused;
+        bool caret;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        canvas.clear(fromArgb(0xFFFFFFFF));
+        field->setType(c.input ? rt::TextField::Type::Input : rt::TextField::Type::Dynamic);
+        stage->setFocus(c.focused ? field : nullptr);
+        TextPainter::drawCaret(canvas, *field, {}, 1.0);
+        EXPECT_EQ(ink(canvas, caret, 0xCC0000).matching > 10, c.caret)
+            << "input " << c.input << " focused " << c.focused;
+        EXPECT_EQ(ink(canvas, {0, 0, int(end), 60}, 0).marked, 0) << "the caret stays after the text";
+    }
 }
 
 TEST_F(TextPainterTest, UnchangedTextIsNotRenderedAgainAndACounterRendersOnlyItsNewText) {

@@ -1,5 +1,7 @@
 #include "runtime/services/StandInOverlay.h"
 
+#include "runtime/MouseEvent.h"
+#include "runtime/Sprite.h"
 #include "runtime/Stage.h"
 #include "runtime/services/DesktopAdNetwork.h"
 #include "runtime/services/DesktopBilling.h"
@@ -86,6 +88,31 @@ TEST_F(StandInOverlayTest, TheBannerStripFollowsTheBanner) {
     EXPECT_FALSE(overlay->bannerShown());
     overlay.reset();
     EXPECT_EQ(stage->numChildren(), 0) << "a dropped overlay leaves nothing on the stage";
+}
+
+TEST_F(StandInOverlayTest, TheBannerOutlineLeavesTheGameUnderItVisibleAndTappable) {
+    auto button = std::make_shared<rt::Sprite>();
+    button->graphics().beginFill(0xFF0000);
+    button->graphics().drawRect(0, 900, 640, 60);
+    button->graphics().endFill();
+    int presses = 0;
+    button->addEventListener(rt::MouseEvent::MOUSE_DOWN, [&](rt::Event&) { ++presses; });
+    stage->addChildAt(button, 0);
+    ads->createBanner("banner");
+    ads->load(AdFormat::Banner, "banner");
+    ads->show(AdFormat::Banner);
+    advance(1100ms);
+    ASSERT_TRUE(overlay->bannerShown());
+    auto strip = stage->getChildAt(stage->numChildren() - 1);
+    auto* sprite = dynamic_cast<rt::Sprite*>(strip.get());
+    ASSERT_TRUE(sprite);
+    for (const auto& command : sprite->graphics().commands())
+        EXPECT_FALSE(std::holds_alternative<rt::Graphics::BeginFill>(command)) << "no opaque strip";
+    stage->pointerDown(320, 940);
+    stage->pointerUp(320, 940);
+    EXPECT_EQ(presses, 1);
+    ads->hideBanner();
+    EXPECT_FALSE(overlay->bannerShown());
 }
 
 } // namespace
