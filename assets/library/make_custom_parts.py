@@ -36,7 +36,15 @@ def part_clip(cls, prefix, at=None):
 
 
 def mini_pet(kind, choice):
-    """A small pet wearing one choice of one part (the others at their first choice)."""
+    """A small pet wearing one choice of one part (the others at their first choice); for the
+    eyes, the pet's face alone, so that they are large enough to tell apart."""
+    if kind == "eye":
+        base, shade, light = pet.BODIES[0]
+        face = [["line", 3, pet.OUT], ["rgrad", [light, base, shade], [1, 1, 1], [0, 150, 255], [-40, -40, 80, 80, 0]],
+                ["circle", 0, 0, 34], ["line"], ["fill", "#ff8fa3", 0.6], ["ellipse", -30, 10, 16, 9],
+                ["ellipse", 14, 10, 16, 9]]
+        return {"kind": "sprite", "children": [{"shape": face, "mouse": False},
+                                               {"sym": "Cpart_eyes%d" % choice, "at": [0, -4], "mouse": False}]}
     pick = {"body": 0, "eye": 0, "etc": None, "head": None}
     pick[kind] = choice
     children = [{"sym": "Cpart_shadow"}, {"sym": "Cpart_body%d" % pick["body"]}]
@@ -50,7 +58,7 @@ def mini_pet(kind, choice):
 
 
 # How each tab's pictures frame the pet inside an 88 x 88 box: (scale, x, y) of the pet's origin.
-FRAMING = {"head": (0.36, 0, 34), "eye": (1.15, -28, 100), "etc": (0.42, 0, 32)}
+FRAMING = {"head": (0.36, 0, 34), "eye": (1, 0, 0), "etc": (0.42, 0, 32)}
 
 
 def choice_picture(kind, choice):
@@ -128,7 +136,10 @@ def window():
         hits.append({"sym": "Stage_custom_hit", "name": "btn%d" % i, "at": at})
     hits.append({"sym": "Stage_custom_hit", "name": "btn8", "at": [-999, -999], "visible": False})
     hits.append({"sym": "Stage_custom_hit", "name": "btn9", "at": [-999, -999], "visible": False})
-    hits.append({"sym": "Res_btn_retry2", "name": "btn_random", "at": [560, top + 202], "scale": 0.9})
+    hits.append({"sym": "Res_btn_retry2", "name": "btn_random", "at": [560, top + 272], "scale": 0.85})
+    # the can the pet would make now
+    controls.append({"sym": "Res_customCan", "name": "can_card", "at": [560, top + 196], "scale": 1.35,
+                     "mouse": False})
     return {
         "class": "CustomWindow",
         "frames": 3,

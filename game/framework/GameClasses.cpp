@@ -6,6 +6,12 @@
 #include "game/FXGold.h"
 #include "game/FXKey.h"
 #include "game/Rain.h"
+#include "game/customParts/CBody.h"
+#include "game/customParts/CEtc.h"
+#include "game/customParts/CEye.h"
+#include "game/customParts/CHead.h"
+#include "game/customParts/CName.h"
+#include "game/customParts/CustomCan.h"
 #include "game/framework/MainStage.h"
 #include "game/framework/Res_fx_getKey.h"
 #include "game/framework/Res_mc_ending2_dark.h"
@@ -62,6 +68,13 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     // The HUD of the game screen.
     bind<UIBar>(library, "UIBar");
     bind<CustomWindow>(library, "CustomWindow");
+    // The pet's parts on the classic display list, its name and the can card.
+    bind<CHead>(library, "CHead");
+    bind<CEye>(library, "CEye");
+    bind<CBody>(library, "CBody");
+    bind<CEtc>(library, "CEtc");
+    bind<CName>(library, "CName");
+    bind<CustomCan>(library, "CustomCan");
     LocalizingSprite::registerClasses(library);
 }
 

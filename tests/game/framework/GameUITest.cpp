@@ -235,12 +235,13 @@ TEST_F(GameUITest, TheCustomWindowOpensAndItsCloseHandsOutTheShopOnceToAStage1Re
     EXPECT_TRUE(shown("custom_mc"));
     press("custom_mc.img_custom_close");
     EXPECT_EQ(logic().state, PlayState::GROW);
-    EXPECT_FALSE(shown("custom_mc"));
     EXPECT_FALSE(shown("btns.btn_custom"));
     EXPECT_TRUE(shown("btns.btn_shop"));
     for (int mark : {MarkFlag::TUTORIAL_STEP0, MarkFlag::TUTORIAL_STEP1, MarkFlag::TUTORIAL_STEP4})
         EXPECT_FALSE(Framework::data->isEnable(mark)) << mark;
     advance(milliseconds{499});
+    // The window slides out and hides at the end of its slide.
+    EXPECT_FALSE(shown("custom_mc"));
     EXPECT_FALSE(shown("btns.btn_ball"));
     advance(milliseconds{1});
     EXPECT_TRUE(shown("btns.btn_ball"));

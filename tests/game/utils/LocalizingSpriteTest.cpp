@@ -164,7 +164,9 @@ TEST_F(LocalizingSpriteTest, AnAssetThatLeftTheStageShowsNothingFromThenOn) {
 TEST_F(LocalizingSpriteTest, ShippedLibraryHoldsTheBuiltInArtOfEveryClass) {
     rt::SymbolLibrary shipped;
     LocalizingSprite::registerClasses(shipped);
-    ASSERT_TRUE(shipped.load(std::filesystem::path(QUILLFEN_ASSET_DIR) / "library" / "localized.json"));
+    const auto folder = std::filesystem::path(QUILLFEN_ASSET_DIR) / "library";
+    ASSERT_TRUE(shipped.load(folder / "localized.json"));
+    ASSERT_TRUE(shipped.load(folder / "title_words.json"));
     EXPECT_TRUE(shipped.problems().empty()) << shipped.problems().front();
     for (const std::string& name : LocalizingSprite::classNames()) {
         const auto asset = std::dynamic_pointer_cast<LocalizingSprite>(shipped.createDisplayObject(name));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "runtime/EventDispatcher.h"
+#include "runtime/MovieClip.h"
+
+#include <memory>
+
+namespace game {
+
+class CustomData;
+
+/// The pet's name in the game font (library clip with the text field `tf`). It writes the name
+/// on its first showing and again at every change of a part; a rename alone announces nothing,
+/// so a label already shown keeps the old name until a part changes.
+class CName final : public rt::MovieClip {
+public:
+    ~CName() override;
+
+protected:
+    void symbolReady() override;
+
+private:
+    void update();
+
+    std::weak_ptr<CustomData> followed_;
+    rt::ListenerId changeListener_ = 0;
+};
+
+} // namespace game
