@@ -8,6 +8,7 @@
 #include "game/framework/PlayState.h"
 #include "game/transitions/FlashingBtn.h"
 #include "game/ui/BackManager.h"
+#include "game/ui/FirstPlacement.h"
 #include "runtime/ColorMatrixFilter.h"
 #include "runtime/Easing.h"
 #include "runtime/MouseEvent.h"
@@ -45,11 +46,7 @@ std::shared_ptr<CustomData> CustomWindow::looks() const {
 
 void CustomWindow::symbolReady() {
     gotoAndStop(state_);
-    // The editor's place is posed after the library has made the window, before it is added.
-    addEventListener(rt::Event::ADDED, [this](rt::Event& e) {
-        if (e.target() != this || placed_)
-            return;
-        placed_ = true;
+    FirstPlacement::then(*this, [this] {
         openX_ = x();
         setX(CLOSED_X);
         setVisible(false);

@@ -57,7 +57,6 @@ private:
 
     std::string state_ = "head";
     double openX_ = 0;
-    bool placed_ = false;
     /// The brightness offset of the random button's pulse.
     double value_ = 0;
     std::shared_ptr<rt::Tween> slide_;

@@ -216,6 +216,9 @@ def options_windows():
     notifi_line["class"] = "LineNotifi"
     s["Res_line_gift"] = gift
     s["Res_line_notifi"] = notifi_line
+    # The classes of these are clips.
+    for name in ("Res_btn_like", "Res_btn_youtube", "Res_btn_notifi", "Res_line_gift", "Res_line_notifi"):
+        del s[name]["kind"]
     return {"symbols": s}
 
 

@@ -26,7 +26,17 @@
 #include "game/mobile/PopCrossPromotion.h"
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopExit.h"
+#include "game/popup/PopLocal.h"
+#include "game/popup/PopOption.h"
 #include "game/popup/PopReset.h"
+#include "game/ui/AchievementButton.h"
+#include "game/ui/LikeButton.h"
+#include "game/ui/LineGift.h"
+#include "game/ui/LineNotifi.h"
+#include "game/ui/NotifiButton.h"
+#include "game/ui/OptionButton.h"
+#include "game/ui/RankingButton.h"
+#include "game/ui/YoutubeButton.h"
 #include "game/utils/LocalizingSprite.h"
 #include "game/utils/PopUpdate.h"
 #include "runtime/SymbolLibrary.h"
@@ -45,6 +55,8 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<MainStage>(library, "MainStage");
     bind<PopExit>(library, "PopExit");
     bind<PopReset>(library, "PopReset");
+    bind<PopOption>(library, "PopOption");
+    bind<PopLocal>(library, "PopLocal");
     // The story clips of the main stage.
     bind<agg>(library, "agg");
     bind<can_auto>(library, "can_auto");
@@ -68,6 +80,14 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     // The HUD of the game screen.
     bind<UIBar>(library, "UIBar");
     bind<CustomWindow>(library, "CustomWindow");
+    bind<OptionButton>(library, "OptionButton");
+    bind<RankingButton>(library, "RankingButton");
+    bind<AchievementButton>(library, "AchievementButton");
+    bind<LikeButton>(library, "LikeButton");
+    bind<YoutubeButton>(library, "YoutubeButton");
+    bind<NotifiButton>(library, "NotifiButton");
+    bind<LineGift>(library, "LineGift");
+    bind<LineNotifi>(library, "LineNotifi");
     // The pet's parts on the classic display list, its name and the can card.
     bind<CHead>(library, "CHead");
     bind<CEye>(library, "CEye");

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/popup/Popup.h"
+#include "runtime/EventDispatcher.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+/// The options window: sound and reminders on or off, the language, coupon entry and three web
+/// pages (the maker's video channel, social page and web site). A new window per call; the
+/// HUD's options button opens it.
+class PopOption final : public Popup {
+public:
+    static constexpr const char* LINKAGE = "Res_pop_option";
+    static constexpr const char* COUPON_LINKAGE = "Res_pop_coupon";
+
+    static std::shared_ptr<PopOption> create();
+    ~PopOption() override;
+
+    /// Shows the saved settings and applies the sound setting to the master volume.
+    void showSettings();
+
+protected:
+    void symbolReady() override;
+
+private:
+    void onMute();
+    void onNotifi();
+    void onLocal();
+    void onCoupon();
+    /// Hides this window until `other` leaves the stage.
+    void hideUntilGone(const std::shared_ptr<rt::DisplayObject>& other);
+    void forgetOther();
+
+    std::weak_ptr<rt::DisplayObject> other_;
+    rt::ListenerId otherGone_ = 0;
+    rt::ListenerId otherClose_ = 0;
+};
+
+} // namespace game
