@@ -42,10 +42,13 @@ struct Place {
     double sx;
     double sy;
 };
-constexpr Place CYCLE_PLACE{53, 20, 0.7, 0.7};
-constexpr Place FEVER_PLACE{180, -20, -0.5, 0.5};
+// The button group's art places its buttons at their places on the screen, so the hands on
+// its buttons are placed from the button they point at.
+// The row sits at the foot of the screen, so these hands hang above their buttons, upside down.
+constexpr Place CYCLE_PLACE{6, -30, 0.7, -0.7};
+constexpr Place FEVER_PLACE{-6, -30, -0.5, -0.5};
 constexpr Place PLACE_999{388.25, 819.25, 0.5, 0.5};
-constexpr Place KEY_PLACE{82, 75, 0.6, 0.6};
+constexpr Place KEY_PLACE{6, -30, 0.6, -0.6};
 constexpr Place ROW_PLACE{460, 40, -0.5, 0.5};
 constexpr Place ROW_LV20_PLACE{155, 65, 0.5, 0.5};
 constexpr Place CLOSE_PLACE{567, 60, -0.7, 0.7};
@@ -79,6 +82,13 @@ void place(rt::DisplayObject& hint, const Place& p) {
     hint.setY(p.y);
     hint.setScaleX(p.sx);
     hint.setScaleY(p.sy);
+}
+
+/// Places `hint` by `p` from the button `name` of `group`.
+void placeAt(rt::DisplayObject& hint, const std::shared_ptr<rt::DisplayObjectContainer>& group, const char* name,
+             const Place& p) {
+    const auto button = group ? group->getChildByName(name) : nullptr;
+    place(hint, {p.x + (button ? button->x() : 0), p.y + (button ? button->y() : 0), p.sx, p.sy});
 }
 
 std::shared_ptr<rt::DisplayObject> onRoot(const char* path) {
@@ -332,7 +342,7 @@ void TutoriHand::cycleTutori() {
         return;
     auto hand = makeHint(HAND);
     if (hand)
-        place(*hand, CYCLE_PLACE);
+        placeAt(*hand, buttons(), "btn_circle", CYCLE_PLACE);
     showMain(CYCLE, hand, buttons(), "btns.btn_circle");
 }
 
@@ -341,7 +351,7 @@ void TutoriHand::feverTutori() {
         return;
     auto hand = makeHint(HAND);
     if (hand)
-        place(*hand, FEVER_PLACE);
+        placeAt(*hand, buttons(), "btn_gift", FEVER_PLACE);
     showMain(FEVER, hand, buttons(), "btns.btn_gift");
 }
 
@@ -369,7 +379,7 @@ TutoriHand::keyTutori(const std::shared_ptr<rt::DisplayObjectContainer>& contain
     auto hand = makeHint(HAND);
     if (!hand || !container)
         return nullptr;
-    place(*hand, KEY_PLACE);
+    placeAt(*hand, container, "btn_key", KEY_PLACE);
     container->addChild(hand);
     tutori_ = hand;
     return hand;

@@ -97,7 +97,25 @@ def pop_option():
     # a thin rule between the settings and the links
     children.insert(2, {"shape": [["fill", "#f0dca0"], ["rrect", 90, 462, 460, 4, 2]], "mouse": False})
     children.append({"sym": "Opt_btn_close", "name": "btn_close", "at": [566, 272]})
+    children.append({"sym": "Opt_coupon_hint", "at": [168, 494], "mouse": False})
     return {"class": "PopOption", "frames": 1, "children": children}
+
+
+def coupon_hint():
+    """What a coupon may hold, one picture at a time, in a small bubble."""
+    bubble = [["fill", "#000000", 0.12], ["rrect", -26, -20, 52, 40, 16], ["fill", "#ffffff"],
+              ["rrect", -26, -22, 52, 40, 16], ["fill", "#ffffff"], ["poly", -14, 16, -6, 16, -16, 26]]
+    pictures = [
+        [["fill", "#2fc8e8"], ["poly", -12, -6, -6, -13, 6, -13, 12, -6, 0, 10], ["fill", "#9ff0ff"],
+         ["poly", -6, -13, 6, -13, 3, -6, -3, -6]],
+        [["line", 2, OUT], ["fill", "#ffd23f"], ["ellipse", -13, -11, 26, 19], ["line"], ["fill", "#5cb85c"],
+         ["poly", 2, -11, 8, -17, 10, -11]],
+        [["line", 4, "#d4a017"], ["circle", -7, -2, 6], ["line", 2, "#a67c00"], ["fill", "#ffd23f"],
+         ["rect", -1, -4, 16, 4], ["rect", 10, -1, 3, 5]],
+    ]
+    return {"class": "CouponHint", "frames": len(pictures),
+            "layers": [[{"shape": bubble, "mouse": False}],
+                       [{"shape": p, "span": i + 1, "mouse": False} for i, p in enumerate(pictures)]]}
 
 
 LANGUAGES = [  # button, the language's own name
@@ -196,6 +214,7 @@ def options_windows():
     s["Opt_btn_close"] = close_button()
     for name, label in LANGUAGES:
         s["Local_" + name] = language_button(label)
+    s["Opt_coupon_hint"] = coupon_hint()
     s["Res_pop_option"] = pop_option()
     s["Res_pop_local"] = pop_local()
     # The HUD's one-time link buttons and the reminder switch.

@@ -1,13 +1,20 @@
 #include "game/debug/StateReport.h"
 
 #include "game/GoldManager.h"
+#include "game/TutoriHand.h"
+#include "game/customParts/CustomData.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
+#include "game/media/SoundMaster.h"
 #include "game/upgrade/UpgradeManager.h"
+#include "game/utils/Localizing.h"
 #include "runtime/MovieClip.h"
+#include "runtime/Runtime.h"
 #include "runtime/Stage.h"
+#include "runtime/audio/RecordingSoundSystem.h"
+#include "runtime/net/RecordingUrlOpener.h"
 
 namespace game {
 
@@ -34,7 +41,27 @@ nlohmann::json StateReport::snapshot() {
         state["clean"] = Framework::data->clean;
         state["record"] = Framework::data->memoryLoad().toJson();
         state["upgrades"] = UpgradeManager::levelsJson();
+        const CustomData& looks = *Framework::data->custom;
+        state["looks"] = {
+            {"head", looks.head()}, {"eye", looks.eye()}, {"body", looks.body()}, {"etc", looks.etc()}};
     }
+    state["language"] = Localizing::getMode();
+    state["volume"] = SoundMaster::volume();
+    if (auto* runtime = rt::Runtime::tryCurrent()) {
+        // What the recording stand-ins of a headless run heard: the sounds and the pages opened.
+        if (auto* sound = dynamic_cast<rt::RecordingSoundSystem*>(&runtime->sound())) {
+            nlohmann::json sounding = nlohmann::json::array();
+            for (const auto& [name, volume] : sound->playingVolumes())
+                sounding.push_back({{"name", name}, {"volume", volume}});
+            state["sounding"] = sounding;
+        }
+        if (auto* opener = dynamic_cast<rt::RecordingUrlOpener*>(&runtime->urlOpener()))
+            state["opened"] = opener->opened();
+    }
+    const auto& hands = *TutoriHand::getInstance();
+    state["tutori"] = {{"state", hands.state()},
+                       {"hint", hands.mainHint() != nullptr},
+                       {"cover", hands.coverHint() != nullptr}};
     return state;
 }
 

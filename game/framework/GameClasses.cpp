@@ -30,12 +30,14 @@
 #include "game/popup/PopOption.h"
 #include "game/popup/PopReset.h"
 #include "game/ui/AchievementButton.h"
+#include "game/ui/CouponHint.h"
 #include "game/ui/LikeButton.h"
 #include "game/ui/LineGift.h"
 #include "game/ui/LineNotifi.h"
 #include "game/ui/NotifiButton.h"
 #include "game/ui/OptionButton.h"
 #include "game/ui/RankingButton.h"
+#include "game/ui/ViewerCps.h"
 #include "game/ui/YoutubeButton.h"
 #include "game/utils/LocalizingSprite.h"
 #include "game/utils/PopUpdate.h"
@@ -88,6 +90,8 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<NotifiButton>(library, "NotifiButton");
     bind<LineGift>(library, "LineGift");
     bind<LineNotifi>(library, "LineNotifi");
+    bind<ViewerCps>(library, "ViewerCps");
+    bind<CouponHint>(library, "CouponHint");
     // The pet's parts on the classic display list, its name and the can card.
     bind<CHead>(library, "CHead");
     bind<CEye>(library, "CEye");

@@ -337,7 +337,11 @@ TEST_F(GameUITest, TheKeyHandShowsAtStage5UntilTheKeyButtonIsPressed) {
     auto btns = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at("btns"));
     ASSERT_TRUE(btns);
     auto hand = btns->getChildAt(btns->numChildren() - 1);
-    EXPECT_DOUBLE_EQ(hand->x(), 82);
+    // The hand hangs just above the key button, pointing at it.
+    const auto key = at("btns.btn_key");
+    EXPECT_NEAR(hand->x(), key->x(), 20);
+    EXPECT_LT(hand->y(), key->y());
+    EXPECT_GT(hand->y(), key->y() - 60);
     EXPECT_FALSE(Framework::data->isEnable(MarkFlag::KEY_TUTORIAL_SHOWN));
     press("btns.btn_key");
     EXPECT_FALSE(hand->parent());
