@@ -32,7 +32,11 @@ const std::array<std::pair<const char*, const char*>, 12>& PopLocal::BUTTONS() {
 
 std::shared_ptr<PopLocal> PopLocal::create() {
     auto window = std::dynamic_pointer_cast<PopLocal>(LinkageManager::getDisplayObject(LINKAGE));
-    if (window && Framework::root)
+    if (!window)
+        return nullptr;
+    // Named as its symbol, so that scripts find it on the main stage.
+    window->setName(LINKAGE);
+    if (Framework::root)
         Framework::root->addChild(window);
     return window;
 }

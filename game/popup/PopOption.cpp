@@ -53,7 +53,11 @@ void openPage(const std::string& url) {
 std::shared_ptr<PopOption> PopOption::create() {
     FirebaseManager::logEvent("game-option");
     auto window = std::dynamic_pointer_cast<PopOption>(LinkageManager::getDisplayObject(LINKAGE));
-    if (window && Framework::root)
+    if (!window)
+        return nullptr;
+    // Named as its symbol, so that scripts find it on the main stage.
+    window->setName(LINKAGE);
+    if (Framework::root)
         Framework::root->addChild(window);
     return window;
 }
