@@ -85,8 +85,8 @@ void place(rt::DisplayObject& hint, const Place& p) {
 }
 
 /// Places `hint` by `p` from the button `name` of `group`.
-void placeAt(rt::DisplayObject& hint, const std::shared_ptr<rt::DisplayObjectContainer>& group, const char* name,
-             const Place& p) {
+void placeAt(rt::DisplayObject& hint, const std::shared_ptr<rt::DisplayObjectContainer>& group,
+             const char* name, const Place& p) {
     const auto button = group ? group->getChildByName(name) : nullptr;
     place(hint, {p.x + (button ? button->x() : 0), p.y + (button ? button->y() : 0), p.sx, p.sy});
 }
@@ -101,9 +101,21 @@ std::shared_ptr<rt::DisplayObjectContainer> buttons() {
 
 } // namespace
 
+namespace {
+std::shared_ptr<TutoriHand>& instance() {
+    static std::shared_ptr<TutoriHand> made;
+    return made;
+}
+} // namespace
+
 const std::shared_ptr<TutoriHand>& TutoriHand::getInstance() {
-    static const auto instance = std::make_shared<TutoriHand>();
-    return instance;
+    if (!instance())
+        instance() = std::make_shared<TutoriHand>();
+    return instance();
+}
+
+void TutoriHand::resetInstance() {
+    instance().reset();
 }
 
 TutoriHand::~TutoriHand() {

@@ -43,6 +43,8 @@ public:
     static constexpr double BALL_HINT_HITS = 60;
 
     static const std::shared_ptr<TutoriHand>& getInstance();
+    /// Drops the instance with its hints, poll and pending calls (the end of a run).
+    static void resetInstance();
 
     TutoriHand() = default;
     ~TutoriHand();

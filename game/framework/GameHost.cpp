@@ -1,8 +1,12 @@
 #include "game/framework/GameHost.h"
 
 #include "game/GoldManager.h"
+#include "game/TutoriHand.h"
 #include "game/framework/Framework.h"
+#include "game/framework/GameClasses.h"
+#include "game/framework/GameData.h"
 #include "game/framework/GameFont.h"
+#include "game/framework/MainStage.h"
 #include "game/gpu/BallGpu.h"
 #include "game/gpu/CustomCanGpu.h"
 #include "game/gpu/FieldGpu.h"
@@ -10,15 +14,16 @@
 #include "game/media/SoundMaster.h"
 #include "game/mobile/ad/ADTimer.h"
 #include "game/popup/PopBallResult.h"
+#include "game/ui/CpsSampler.h"
+#include "game/ui/LinkGemGrant.h"
+#include "game/ui/RankingButton.h"
+#include "game/ui/ViewerCps.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/Localizing.h"
-#include "game/utils/LocalizingSprite.h"
-#include "game/framework/GameClasses.h"
-#include "game/framework/GameData.h"
-#include "game/framework/MainStage.h"
 #include "game/utils/GameAssets.h"
 #include "game/utils/LinkageManager.h"
+#include "game/utils/Localizing.h"
+#include "game/utils/LocalizingSprite.h"
 #include "runtime/FontLibrary.h"
 #include "runtime/InputRouter.h"
 #include "runtime/Log.h"
@@ -90,7 +95,9 @@ GameHost& GameHost::current() {
     return *installed;
 }
 
-GameHost* GameHost::tryCurrent() { return installed; }
+GameHost* GameHost::tryCurrent() {
+    return installed;
+}
 
 void GameHost::resetRun() {
     Framework::reset();
@@ -109,6 +116,10 @@ void GameHost::resetRun() {
     PopBallResult::reset();
     BallGpu::gravity = 0;
     CustomCanGpu::enable = true;
+    TutoriHand::resetInstance();
+    LinkGemGrant::current().reset();
+    RankingButton::count() = 0;
+    ViewerCps::sampler() = CpsSampler{};
 }
 
 void GameHost::shutdown() {

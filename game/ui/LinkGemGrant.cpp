@@ -25,6 +25,9 @@ void LinkGemGrant::promise(double gems) {
         return;
     Framework::data->memoryLoad().pending_link_gem += gems;
     Framework::data->memorySave();
+    // The browser comes next, and the app may end there: the promise cannot wait for the
+    // store's write rule.
+    Framework::data->flushPending();
 }
 
 void LinkGemGrant::payAfterReturn(std::chrono::milliseconds delay) {
@@ -55,13 +58,15 @@ void LinkGemGrant::payPending() {
     if (gems <= 0)
         return;
     record.pending_link_gem = 0;
+    GoldManager::getInstance()->addGem(static_cast<std::int64_t>(gems));
+    // The promise goes and the gems come in one write.
     Framework::data->memorySave();
+    Framework::data->flushPending();
     if (auto label = FXGem::create()) {
         label->setValue(gems);
         label->setScaleX(BONUS_SCALE);
         label->setScaleY(BONUS_SCALE);
     }
-    GoldManager::getInstance()->addGem(static_cast<std::int64_t>(gems));
     if (auto sound = GameSound::getInstance())
         sound->cashreg();
 }

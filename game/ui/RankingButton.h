@@ -13,7 +13,7 @@ namespace game {
 class RankingButton final : public TouchButton {
 public:
     /// Presses this run, for the boards' turns.
-    std::uint32_t& count();
+    static std::uint32_t& count();
 
 protected:
     void symbolReady() override;
