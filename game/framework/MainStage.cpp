@@ -16,6 +16,7 @@
 #include "game/gpu/PetGpu.h"
 #include "game/gpu/StageData.h"
 #include "game/media/SoundMaster.h"
+#include "game/utils/FlurryManager.h"
 #include "game/utils/GameAssets.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/LocalizingSprite.h"
@@ -236,8 +237,10 @@ void MainStage::frame357() {
 
 void MainStage::frame360() {
     stop();
-    if (Framework::data->isEnable(MarkFlag::FIRST_ENDING))
+    if (Framework::data->isEnable(MarkFlag::FIRST_ENDING)) {
         Framework::data->saveEnable(MarkFlag::FIRST_ENDING);
+        FlurryManager::action("firstEnding");
+    }
     auto& scheduler = rt::Runtime::current().scheduler();
     scheduler.cancel(retryFirst_);
     std::weak_ptr<MainStage> weak = std::static_pointer_cast<MainStage>(shared_from_this());
@@ -254,8 +257,10 @@ void MainStage::onRetryFirst() {
         return;
     Framework::sound->endingStop();
     SoundMaster::stopAll();
-    if (Framework::data->isEnable(MarkFlag::ENDING_HOME))
+    if (Framework::data->isEnable(MarkFlag::ENDING_HOME)) {
         Framework::data->saveEnable(MarkFlag::ENDING_HOME);
+        FlurryManager::action("ending-home");
+    }
     Framework::logic->createTipPop();
 }
 
