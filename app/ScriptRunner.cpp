@@ -7,6 +7,7 @@
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/MainStage.h"
+#include "game/framework/PlayState.h"
 #include "game/gpu/StageData.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/Clock.h"
@@ -23,8 +24,8 @@
 #include <charconv>
 #include <istream>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -86,12 +87,67 @@ std::uint32_t keyCode(const std::string& name) {
     return static_cast<std::uint32_t>(code);
 }
 
+void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
+    if (a.size() != n + 1)
+        throw std::invalid_argument(std::string("usage: ") + usage);
+}
+
+/// A point of the design stage in stage pixels: the main stage is stretched per axis.
+rt::Point design(double x, double y) {
+    return rt::Point{x * game::StageData::current().scaleX, y * game::StageData::current().scaleY};
+}
+
+std::shared_ptr<rt::DisplayObject> find(game::GameHost& host, const std::string& path) {
+    auto object = rt::findByPath(*host.mainStage(), path);
+    if (!object)
+        throw std::invalid_argument("nothing is at '" + path + "'");
+    return object;
+}
+
+rt::Point centreOf(game::GameHost& host, const std::string& path) {
+    const auto bounds = find(host, path)->getBounds(nullptr);
+    return rt::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+}
+
+auto runningLogic() {
+    auto logic = game::Framework::current().logic;
+    if (!logic)
+        throw std::invalid_argument("the play logic is not running yet");
+    return logic;
+}
+
 } // namespace
 
-ScriptRunner::ScriptRunner(game::GameHost& host, std::ostream& out, std::ostream& err)
-    : host_(host), out_(out), err_(err) {
-    define();
+const std::map<std::string_view, ScriptRunner::Handler>& ScriptRunner::commands() {
+    static const std::map<std::string_view, Handler> table = {
+        {"wait", &ScriptRunner::wait},
+        {"until-frame", &ScriptRunner::untilFrame},
+        {"until-scene", &ScriptRunner::untilScene},
+        {"tap", &ScriptRunner::tap},
+        {"tap-at", &ScriptRunner::tapAt},
+        {"press", &ScriptRunner::press},
+        {"release", &ScriptRunner::release},
+        {"drag", &ScriptRunner::drag},
+        {"key", &ScriptRunner::key},
+        {"type", &ScriptRunner::type},
+        {"activate", &ScriptRunner::activate},
+        {"deactivate", &ScriptRunner::deactivate},
+        {"resize", &ScriptRunner::resize},
+        {"state", &ScriptRunner::state},
+        {"tree", &ScriptRunner::tree},
+        {"get", &ScriptRunner::get},
+        {"give", &ScriptRunner::give},
+        {"buy", &ScriptRunner::buy},
+        {"screenshot", &ScriptRunner::screenshot},
+        {"play", &ScriptRunner::play},
+        {"hit-ball", &ScriptRunner::hitBall},
+        {"quit", &ScriptRunner::quit},
+    };
+    return table;
 }
+
+ScriptRunner::ScriptRunner(game::GameHost& host, std::ostream& out, std::ostream& err)
+    : host_(host), loop_(rt::Runtime::current().frameLoop()), out_(out), err_(err) {}
 
 ScriptRunner::Args ScriptRunner::split(const std::string& line) {
     Args args;
@@ -120,219 +176,220 @@ ScriptRunner::Args ScriptRunner::split(const std::string& line) {
     return args;
 }
 
-void ScriptRunner::define() {
-    auto& loop = rt::Runtime::current().frameLoop();
-    auto stage = host_.stage();
-    auto& input = host_.input();
-    auto need = [](const Args& a, std::size_t n, const char* usage) {
-        if (a.size() != n + 1)
-            throw std::invalid_argument(std::string("usage: ") + usage);
-    };
-    auto find = [this](const std::string& path) {
-        auto object = rt::findByPath(*host_.mainStage(), path);
-        if (!object)
-            throw std::invalid_argument("nothing is at '" + path + "'");
-        return object;
-    };
-    auto centreOf = [find](const std::string& path) {
-        const auto bounds = find(path)->getBounds(nullptr);
-        return rt::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
-    };
-    auto design = [](double x, double y) { return rt::Point{x * game::StageData::scaleX, y * game::StageData::scaleY}; };
-    auto untilCondition = [&loop](std::function<bool()> done, std::chrono::milliseconds timeout, std::string what) {
-        const auto start = rt::Runtime::current().clock().runTime();
-        while (!done()) {
-            if (rt::Runtime::current().clock().runTime() - start > timeout)
-                throw std::runtime_error("timed out waiting for " + what);
-            loop.advanceFrames(1);
-        }
-    };
+void ScriptRunner::advanceUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+                                const std::string& what) {
+    const auto start = rt::Runtime::current().clock().runTime();
+    while (!done()) {
+        if (rt::Runtime::current().clock().runTime() - start > timeout)
+            throw std::runtime_error("timed out waiting for " + what);
+        loop_.advanceFrames(1);
+    }
+}
 
-    commands_["wait"] = [&loop, need](const Args& a) {
-        need(a, 1, "wait MS");
-        loop.advance(millis(a[1]));
-    };
-    commands_["until-frame"] = [this, untilCondition](const Args& a) {
-        if (a.size() < 2 || a.size() > 3)
-            throw std::invalid_argument("usage: until-frame N [TIMEOUT_MS]");
-        const int frame = static_cast<int>(number(a[1], "a frame"));
-        auto main = host_.mainStage();
-        untilCondition([main, frame] { return main->currentFrame() == frame; },
-                       a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "frame " + a[1]);
-    };
-    commands_["until-scene"] = [untilCondition](const Args& a) {
-        if (a.size() < 2 || a.size() > 3)
-            throw std::invalid_argument("usage: until-scene NAME [TIMEOUT_MS]");
-        const std::string name = a[1];
-        untilCondition([name] { return game::Framework::scene && game::Framework::scene->scene == name; },
-                       a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
-    };
-    commands_["tap"] = [&input, need, centreOf](const Args& a) {
-        need(a, 1, "tap PATH");
-        const auto p = centreOf(a[1]);
-        input.pointerDown(p.x, p.y);
-        input.pointerUp(p.x, p.y);
-    };
-    commands_["tap-at"] = [&input, need, design](const Args& a) {
-        need(a, 2, "tap-at X Y");
-        const auto p = design(number(a[1], "x"), number(a[2], "y"));
-        input.pointerDown(p.x, p.y);
-        input.pointerUp(p.x, p.y);
-    };
-    commands_["press"] = [this, &input, need, centreOf](const Args& a) {
-        need(a, 1, "press PATH");
-        const auto p = centreOf(a[1]);
-        input.pointerDown(p.x, p.y);
-        pressed_ = true;
-    };
-    commands_["release"] = [this, stage, &input, need](const Args& a) {
-        need(a, 0, "release");
-        if (!pressed_)
-            throw std::invalid_argument("release without a press");
-        const auto p = stage->pointerPosition();
-        input.pointerUp(p.x, p.y);
-        pressed_ = false;
-    };
-    commands_["drag"] = [&input, &loop, need, design](const Args& a) {
-        need(a, 5, "drag X1 Y1 X2 Y2 MS");
-        const auto from = design(number(a[1], "x1"), number(a[2], "y1"));
-        const auto to = design(number(a[3], "x2"), number(a[4], "y2"));
-        const auto span = millis(a[5]);
-        const auto frameTime = std::chrono::milliseconds(static_cast<std::int64_t>(1000 / loop.frameRate()));
-        const auto steps = std::max<std::int64_t>(1, span / std::max(frameTime, std::chrono::milliseconds(1)));
-        input.pointerDown(from.x, from.y);
-        for (std::int64_t i = 1; i <= steps; ++i) {
-            const double t = static_cast<double>(i) / static_cast<double>(steps);
-            loop.advanceFrames(1);
-            input.pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-        }
-        input.pointerUp(to.x, to.y);
-    };
-    commands_["key"] = [stage, need](const Args& a) {
-        need(a, 1, "key back|backspace|escape|enter|CODE");
-        const auto code = keyCode(a[1]);
-        stage->keyDown(code);
-        stage->keyUp(code);
-    };
-    commands_["type"] = [stage, need](const Args& a) {
-        need(a, 1, "type TEXT");
-        stage->textInput(a[1]);
-    };
-    commands_["activate"] = [stage, need](const Args& a) {
-        need(a, 0, "activate");
-        stage->activate();
-    };
-    commands_["deactivate"] = [stage, need](const Args& a) {
-        need(a, 0, "deactivate");
-        stage->deactivate();
-    };
-    commands_["resize"] = [stage, need](const Args& a) {
-        need(a, 2, "resize W H");
-        const double w = number(a[1], "a width"), h = number(a[2], "a height");
-        if (w < 1 || h < 1)
-            throw std::invalid_argument("a size must be at least 1 x 1");
-        stage->resize(static_cast<int>(w), static_cast<int>(h));
-    };
-    commands_["state"] = [this, need](const Args& a) {
-        need(a, 0, "state");
-        out_ << game::StateReport::snapshot().dump() << std::endl;
-    };
-    commands_["tree"] = [this, find](const Args& a) {
-        if (a.size() > 2)
-            throw std::invalid_argument("usage: tree [PATH]");
-        if (a.size() == 2)
-            printTree(out_, *find(a[1]), 0);
+void ScriptRunner::wait(const Args& a) {
+    need(a, 1, "wait MS");
+    loop_.advance(millis(a[1]));
+}
+
+void ScriptRunner::untilFrame(const Args& a) {
+    if (a.size() < 2 || a.size() > 3)
+        throw std::invalid_argument("usage: until-frame N [TIMEOUT_MS]");
+    const int frame = static_cast<int>(number(a[1], "a frame"));
+    auto main = host_.mainStage();
+    advanceUntil([main, frame] { return main->currentFrame() == frame; },
+                 a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "frame " + a[1]);
+}
+
+void ScriptRunner::untilScene(const Args& a) {
+    if (a.size() < 2 || a.size() > 3)
+        throw std::invalid_argument("usage: until-scene NAME [TIMEOUT_MS]");
+    const std::string& name = a[1];
+    advanceUntil(
+        [&name] {
+            return game::Framework::current().scene && game::Framework::current().scene->scene == name;
+        },
+        a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
+}
+
+void ScriptRunner::tap(const Args& a) {
+    need(a, 1, "tap PATH");
+    const auto p = centreOf(host_, a[1]);
+    host_.input().pointerDown(p.x, p.y);
+    host_.input().pointerUp(p.x, p.y);
+}
+
+void ScriptRunner::tapAt(const Args& a) {
+    need(a, 2, "tap-at X Y");
+    const auto p = design(number(a[1], "x"), number(a[2], "y"));
+    host_.input().pointerDown(p.x, p.y);
+    host_.input().pointerUp(p.x, p.y);
+}
+
+void ScriptRunner::press(const Args& a) {
+    need(a, 1, "press PATH");
+    const auto p = centreOf(host_, a[1]);
+    host_.input().pointerDown(p.x, p.y);
+    pressed_ = true;
+}
+
+void ScriptRunner::release(const Args& a) {
+    need(a, 0, "release");
+    if (!pressed_)
+        throw std::invalid_argument("release without a press");
+    const auto p = host_.stage()->pointerPosition();
+    host_.input().pointerUp(p.x, p.y);
+    pressed_ = false;
+}
+
+void ScriptRunner::drag(const Args& a) {
+    need(a, 5, "drag X1 Y1 X2 Y2 MS");
+    const auto from = design(number(a[1], "x1"), number(a[2], "y1"));
+    const auto to = design(number(a[3], "x2"), number(a[4], "y2"));
+    const auto span = millis(a[5]);
+    const auto frameTime = std::chrono::milliseconds(static_cast<std::int64_t>(1000 / loop_.frameRate()));
+    const auto steps = std::max<std::int64_t>(1, span / std::max(frameTime, std::chrono::milliseconds(1)));
+    auto& input = host_.input();
+    input.pointerDown(from.x, from.y);
+    for (std::int64_t i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(steps);
+        loop_.advanceFrames(1);
+        input.pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+    }
+    input.pointerUp(to.x, to.y);
+}
+
+void ScriptRunner::key(const Args& a) {
+    need(a, 1, "key back|backspace|escape|enter|CODE");
+    const auto code = keyCode(a[1]);
+    host_.stage()->keyDown(code);
+    host_.stage()->keyUp(code);
+}
+
+void ScriptRunner::type(const Args& a) {
+    need(a, 1, "type TEXT");
+    host_.stage()->textInput(a[1]);
+}
+
+void ScriptRunner::activate(const Args& a) {
+    need(a, 0, "activate");
+    host_.stage()->activate();
+}
+
+void ScriptRunner::deactivate(const Args& a) {
+    need(a, 0, "deactivate");
+    host_.stage()->deactivate();
+}
+
+void ScriptRunner::resize(const Args& a) {
+    need(a, 2, "resize W H");
+    const double w = number(a[1], "a width"), h = number(a[2], "a height");
+    if (w < 1 || h < 1)
+        throw std::invalid_argument("a size must be at least 1 x 1");
+    host_.stage()->resize(static_cast<int>(w), static_cast<int>(h));
+}
+
+void ScriptRunner::state(const Args& a) {
+    need(a, 0, "state");
+    out_ << game::StateReport::snapshot().dump() << std::endl;
+}
+
+void ScriptRunner::tree(const Args& a) {
+    if (a.size() > 2)
+        throw std::invalid_argument("usage: tree [PATH]");
+    if (a.size() == 2)
+        printTree(out_, *find(host_, a[1]), 0);
+    else
+        printTree(out_, *host_.mainStage(), 0);
+}
+
+void ScriptRunner::get(const Args& a) {
+    need(a, 2, "get PATH PROPERTY");
+    auto object = find(host_, a[1]);
+    const std::string& property = a[2];
+    if (property == "visible") {
+        out_ << (object->visible() ? "true" : "false") << std::endl;
+    } else if (property == "text") {
+        auto* text = dynamic_cast<rt::TextField*>(object.get());
+        if (!text)
+            throw std::invalid_argument("'" + a[1] + "' is not a text field");
+        out_ << text->text() << std::endl;
+    } else if (property == "currentFrame" || property == "currentLabel") {
+        auto* clip = dynamic_cast<rt::MovieClip*>(object.get());
+        if (!clip)
+            throw std::invalid_argument("'" + a[1] + "' is not a clip");
+        if (property == "currentFrame")
+            out_ << clip->currentFrame() << std::endl;
         else
-            printTree(out_, *host_.mainStage(), 0);
-    };
-    commands_["get"] = [this, need, find](const Args& a) {
-        need(a, 2, "get PATH PROPERTY");
-        auto object = find(a[1]);
-        const std::string& property = a[2];
-        if (property == "visible") {
-            out_ << (object->visible() ? "true" : "false") << std::endl;
-        } else if (property == "text") {
-            auto* text = dynamic_cast<rt::TextField*>(object.get());
-            if (!text)
-                throw std::invalid_argument("'" + a[1] + "' is not a text field");
-            out_ << text->text() << std::endl;
-        } else if (property == "currentFrame" || property == "currentLabel") {
-            auto* clip = dynamic_cast<rt::MovieClip*>(object.get());
-            if (!clip)
-                throw std::invalid_argument("'" + a[1] + "' is not a clip");
-            if (property == "currentFrame")
-                out_ << clip->currentFrame() << std::endl;
-            else
-                out_ << clip->currentLabel() << std::endl;
-        } else if (auto v = object->getProperty(property)) {
-            out_ << *v << std::endl;
-        } else {
-            throw std::invalid_argument("unknown property '" + property + "'");
-        }
-    };
-    commands_["give"] = [need](const Args& a) {
-        need(a, 2, "give gold|key|gem N");
-        const double n = number(a[2], "an amount");
-        auto gm = game::GoldManager::getInstance();
-        if (a[1] == "gold")
-            gm->addGold(n);
-        else if (a[1] == "key")
-            gm->addKey(static_cast<std::int64_t>(n));
-        else if (a[1] == "gem")
-            gm->addGem(static_cast<std::int64_t>(n));
-        else
-            throw std::invalid_argument("give takes gold, key or gem");
-    };
-    commands_["buy"] = [this, need](const Args& a) {
-        need(a, 1, "buy TYPE");
-        std::optional<std::uint32_t> type;
-        for (auto t : game::UpgradeManager::AR_TYPE) {
-            if (game::UpgradeManager::typeToString(t) == a[1])
-                type = t;
-        }
-        if (!type)
-            throw std::invalid_argument("unknown upgrade type '" + a[1] + "'");
-        out_ << (game::UpgradeManager::upgrade(*type) ? "bought" : "refused") << std::endl;
-    };
-    commands_["screenshot"] = [this, stage, need](const Args& a) {
-        need(a, 1, "screenshot FILE.png");
-        if (!rt::render::Screenshot::save(host_.renderer(), *stage, a[1]))
-            throw std::runtime_error("cannot write the screenshot " + a[1]);
-    };
-    commands_["play"] = [need](const Args& a) {
-        need(a, 1, "play food|washing|minigame|custom|grow|hit|cycle");
-        auto logic = game::Framework::logic;
-        if (!logic)
-            throw std::invalid_argument("the play logic is not running yet");
-        static const std::set<std::string> states = {"food", "washing", "minigame", "custom", "grow", "hit"};
-        if (a[1] == "cycle")
-            logic->startCycle();
-        else if (states.contains(a[1]))
-            logic->switchState(a[1]);
-        else
-            throw std::invalid_argument("unknown play state '" + a[1] + "'");
-    };
-    commands_["hit-ball"] = [need](const Args& a) {
-        need(a, 2, "hit-ball X Y");
-        auto logic = game::Framework::logic;
-        if (!logic)
-            throw std::invalid_argument("the play logic is not running yet");
-        logic->hitBall(number(a[1], "x"), number(a[2], "y"));
-    };
-    commands_["quit"] = [this, need](const Args& a) {
-        need(a, 0, "quit");
-        quit_ = true;
-    };
+            out_ << clip->currentLabel() << std::endl;
+    } else if (auto v = object->getProperty(property)) {
+        out_ << *v << std::endl;
+    } else {
+        throw std::invalid_argument("unknown property '" + property + "'");
+    }
+}
+
+void ScriptRunner::give(const Args& a) {
+    need(a, 2, "give gold|key|gem N");
+    const double n = number(a[2], "an amount");
+    auto gm = game::GoldManager::getInstance();
+    if (a[1] == "gold")
+        gm->addGold(n);
+    else if (a[1] == "key")
+        gm->addKey(static_cast<std::int64_t>(n));
+    else if (a[1] == "gem")
+        gm->addGem(static_cast<std::int64_t>(n));
+    else
+        throw std::invalid_argument("give takes gold, key or gem");
+}
+
+void ScriptRunner::buy(const Args& a) {
+    need(a, 1, "buy TYPE");
+    std::optional<std::uint32_t> type;
+    for (auto t : game::UpgradeManager::AR_TYPE) {
+        if (game::UpgradeManager::typeToString(t) == a[1])
+            type = t;
+    }
+    if (!type)
+        throw std::invalid_argument("unknown upgrade type '" + a[1] + "'");
+    out_ << (game::UpgradeManager::upgrade(*type) ? "bought" : "refused") << std::endl;
+}
+
+void ScriptRunner::screenshot(const Args& a) {
+    need(a, 1, "screenshot FILE.png");
+    if (!rt::render::Screenshot::save(host_.renderer(), *host_.stage(), a[1]))
+        throw std::runtime_error("cannot write the screenshot " + a[1]);
+}
+
+void ScriptRunner::play(const Args& a) {
+    need(a, 1, "play food|washing|minigame|custom|grow|hit|cycle");
+    auto logic = runningLogic();
+    static const std::set<std::string> states = {"food", "washing", "minigame", "custom", "grow", "hit"};
+    if (a[1] == "cycle")
+        logic->startCycle();
+    else if (states.contains(a[1]))
+        logic->switchState(*game::playStateFromString(a[1]));
+    else
+        throw std::invalid_argument("unknown play state '" + a[1] + "'");
+}
+
+void ScriptRunner::hitBall(const Args& a) {
+    need(a, 2, "hit-ball X Y");
+    runningLogic()->hitBall(number(a[1], "x"), number(a[2], "y"));
+}
+
+void ScriptRunner::quit(const Args& a) {
+    need(a, 0, "quit");
+    quit_ = true;
 }
 
 void ScriptRunner::execute(const std::string& line) {
     const auto args = split(line);
     if (args.empty())
         return;
-    auto it = commands_.find(args[0]);
-    if (it == commands_.end())
+    const auto it = commands().find(args[0]);
+    if (it == commands().end())
         throw std::invalid_argument("unknown command '" + args[0] + "'");
-    it->second(args);
+    (this->*it->second)(args);
 }
 
 int ScriptRunner::run(std::istream& in) {

@@ -1,11 +1,9 @@
 #include "CommandLine.h"
 #include "ScriptRunner.h"
-
 #include "game/debug/StateReport.h"
 #include "game/framework/GameHost.h"
 #include "game/utils/GameAssets.h"
 #include "runtime/FrameLoop.h"
-#include "runtime/InputRouter.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -14,12 +12,11 @@
 #include "runtime/services/DesktopBilling.h"
 #include "runtime/services/ServiceRegistry.h"
 #include "runtime/services/StandInOverlay.h"
-#include "runtime/window/SdlEventPump.h"
 #include "runtime/window/SdlFrontEnd.h"
 
 #include <fstream>
-#include <sstream>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -69,25 +66,11 @@ int runHeadless(const CommandLine& cl, game::GameHost& host) {
 /// The window run: the real clock, drawing to the screen, the mouse and keyboard.
 int runWindow(game::GameHost& host) {
     auto& runtime = rt::Runtime::current();
-    rt::window::SdlFrontEnd front(*host.stage(), runtime.frameLoop(), host.renderer(),
-                          {.title = "Quillfen", .designWidth = DESIGN_WIDTH, .designHeight = DESIGN_HEIGHT});
+    rt::window::SdlFrontEnd front(
+        host.input(), runtime.frameLoop(), host.renderer(),
+        {.title = "Quillfen", .designWidth = DESIGN_WIDTH, .designHeight = DESIGN_HEIGHT});
     if (!front.open())
         return 1;
-    auto& input = host.input();
-    front.events().setPointerFallthrough([&input](rt::window::SdlEventPump::PointerPhase phase, std::int64_t pointer, double x,
-                                                  double y) {
-        switch (phase) {
-        case rt::window::SdlEventPump::PointerPhase::Down:
-            input.layerPointerDown(pointer, x, y);
-            break;
-        case rt::window::SdlEventPump::PointerPhase::Move:
-            input.layerPointerMove(pointer, x, y);
-            break;
-        case rt::window::SdlEventPump::PointerPhase::Up:
-            input.layerPointerUp(pointer, x, y);
-            break;
-        }
-    });
     auto& services = runtime.services();
     const auto overlay = rt::StandInOverlay::attach(
         host.stage(), std::dynamic_pointer_cast<rt::DesktopAdNetwork>(services.ads()),

@@ -40,20 +40,20 @@ public:
         rt::Log::setLevel(rt::LogLevel::Error);
         // The display list's share of a frame, as the game host hooks it.
         std::weak_ptr<rt::Stage> weakStage = stage_;
-        hook_ = test_.runtime().frameLoop().addHook(rt::FramePhase::DisplayList, [weakStage] {
+        hook_ = test_.runtime().frameLoop().hook(rt::FramePhase::DisplayList, [weakStage] {
             if (auto s = weakStage.lock())
                 s->broadcastEnterFrame();
             rt::MovieClip::advanceTimelines();
         });
         library_->load(std::filesystem::path(QUILLFEN_ASSET_DIR) / "library");
         game::LinkageManager::setLibrary(library_);
-        game::Framework::root = std::make_shared<rt::MovieClip>();
-        stage_->addChild(game::Framework::root);
-        game::Framework::data = std::make_shared<game::GameData>();
+        game::Framework::current().root = std::make_shared<rt::MovieClip>();
+        stage_->addChild(game::Framework::current().root);
+        game::Framework::current().data = std::make_shared<game::GameData>();
         std::string error;
         const std::filesystem::path bundles = std::filesystem::path(QUILLFEN_GENERATED_DIR) / "bundles";
-        game::FieldGpu::bundle = rt::gpu::BundleReader::readFile(bundles / "field.zip", error);
-        game::PetGpu::bundle = rt::gpu::BundleReader::readFile(bundles / "pet.zip", error);
+        game::FieldGpu::bundle() = rt::gpu::BundleReader::readFile(bundles / "field.zip", error);
+        game::PetGpu::bundle() = rt::gpu::BundleReader::readFile(bundles / "pet.zip", error);
 
         layer_->setStageSize(640, 960);
         layer_->start();
@@ -74,20 +74,18 @@ public:
         ball_ = game::BallGpu::create();
         ball_->initRect(*field_->area()->getChildByName(game::FieldGpu::RECT));
         field_->area()->addChild(ball_);
-        game::BallGpu::gravity = 0.25;
+        game::BallGpu::current().gravity = 0.25;
         game::BallGpu::dispatcher()->addEventListener(game::BallGpu::BOUND_BOTTOM,
                                                       [this](rt::Event&) { toss(); });
         toss();
         confetti();
     }
     ~PlayScene() {
-        game::BallGpu::dispatcher()->removeAllEventListeners();
-        game::BallGpu::gravity = 0;
         camera_.reset();
-        test_.runtime().frameLoop().removeHook(hook_);
+        hook_.reset();
         layer_.reset();
+        stage_->removeChildren();
         stage_.reset();
-        game::GameHost::resetRun();
     }
 
     void frame() {
@@ -118,10 +116,11 @@ private:
     void confetti() {
         ++bursts;
         burst_ = std::make_shared<game::PopParticle>();
-        game::Framework::root->addChild(burst_);
+        game::Framework::current().root->addChild(burst_);
     }
 
     rt::testing::TestRuntime test_;
+    game::Framework run_;
     std::shared_ptr<rt::SymbolLibrary> library_ = std::make_shared<rt::SymbolLibrary>();
     std::shared_ptr<rt::Stage> stage_ = std::make_shared<rt::Stage>(640, 960);
     std::shared_ptr<rt::gpu::GpuLayer> layer_ = std::make_shared<rt::gpu::GpuLayer>(
@@ -131,7 +130,7 @@ private:
     std::unique_ptr<game::ScrollFieldGpu> camera_;
     std::shared_ptr<game::BallGpu> ball_;
     std::shared_ptr<game::PopParticle> burst_;
-    rt::FrameHookId hook_ = 0;
+    rt::FrameHookHandle hook_;
 };
 
 void BM_PlayScreenFrames(benchmark::State& state) {

@@ -41,33 +41,31 @@ public:
         options.frameRate = framesPerSecond;
         runtime_ = std::make_unique<rt::Runtime>(options);
         runtime_->frameLoop().setFrameRate(framesPerSecond);
+        run_ = std::make_unique<Framework>();
 
-        Framework::root = std::make_shared<rt::MovieClip>();
+        Framework::current().root = std::make_shared<rt::MovieClip>();
         for (const char* name : {"tf_gold", "tf_gold_short", "tf_gold_sub", "tf_sec_value"}) {
             auto field = std::make_shared<rt::TextField>();
             field->setName(name);
-            Framework::root->addChild(field);
+            Framework::current().root->addChild(field);
         }
-        Framework::data = std::make_shared<game::GameData>();
-        Framework::scene = std::make_shared<game::GameScene>();
+        Framework::current().data = std::make_shared<game::GameData>();
+        Framework::current().scene = std::make_shared<game::GameScene>();
         UpgradeManager::init();
-        UpgradeManager::data = {};
-        UpgradeManager::data_lv20.assign(UpgradeManager::TYPE_QUALITY15 + 1, 0);
+        UpgradeManager::data() = {};
+        UpgradeManager::data_lv20().assign(UpgradeManager::TYPE_QUALITY15 + 1, 0);
         for (const auto type : UpgradeManager::AR_TYPE) {
-            UpgradeManager::data.setLevel(type, 120);
-            UpgradeManager::data_lv20[type] = 6;
+            UpgradeManager::data().setLevel(type, 120);
+            UpgradeManager::data_lv20()[type] = 6;
         }
-        Framework::data->clearSave(game::ClearStage::FIRST_ESCAPE);
-        Framework::scene->scene = game::SceneName::GAME;
+        Framework::current().data->clearSave(game::ClearStage::FIRST_ESCAPE);
+        Framework::current().scene->scene = game::SceneName::GAME;
         ticker_ = std::make_unique<game::GoldTimer>();
     }
 
     ~IdleSession() {
         ticker_.reset();
-        game::GoldManager::resetInstance();
-        Framework::scene.reset();
-        Framework::data.reset();
-        Framework::root.reset();
+        run_.reset();
         runtime_.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
@@ -78,6 +76,7 @@ public:
 private:
     std::filesystem::path folder_;
     std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<Framework> run_;
     std::unique_ptr<game::GoldTimer> ticker_;
 };
 

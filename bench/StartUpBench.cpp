@@ -7,8 +7,8 @@
 #include "game/framework/MainStage.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
-#include "runtime/render/Canvas.h"
 #include "runtime/Stage.h"
+#include "runtime/render/Canvas.h"
 #include "runtime/render/Renderer.h"
 #include "tests/runtime/TestRuntime.h"
 
@@ -29,7 +29,7 @@ public:
     /// From the title straight into the game scene, with the pet on its field.
     void toGame() {
         toTitle();
-        game::Framework::scene->goGame();
+        game::Framework::current().scene->goGame();
         loop().advance(std::chrono::seconds(3));
     }
     game::GameHost& host() { return *host_; }
@@ -54,7 +54,8 @@ void BM_TitleFrames(benchmark::State& state) {
     game.toTitle();
     for (auto _ : state)
         game.loop().advanceFrames(1);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TitleFrames);
 

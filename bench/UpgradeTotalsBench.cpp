@@ -1,3 +1,4 @@
+#include "game/framework/Framework.h"
 #include "game/upgrade/UpgradeManager.h"
 
 #include <benchmark/benchmark.h>
@@ -8,17 +9,18 @@ using game::UpgradeManager;
 
 /// Every one of the 45 types levelled, with doublings claimed, as late in a long game.
 void levelEverything() {
-    UpgradeManager::data = {};
-    UpgradeManager::data_lv20.assign(UpgradeManager::TYPE_QUALITY15 + 1, 0);
+    UpgradeManager::data() = {};
+    UpgradeManager::data_lv20().assign(UpgradeManager::TYPE_QUALITY15 + 1, 0);
     for (const auto type : UpgradeManager::AR_TYPE) {
-        UpgradeManager::data.setLevel(type, 120);
-        UpgradeManager::data_lv20[type] = 6;
+        UpgradeManager::data().setLevel(type, 120);
+        UpgradeManager::data_lv20()[type] = 6;
     }
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_SUPER_FACTORY, 30);
-    UpgradeManager::data.sec_rate = 1e30;
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_SUPER_FACTORY, 30);
+    UpgradeManager::data().sec_rate = 1e30;
 }
 
 void BM_FamilyTotal(benchmark::State& state) {
+    game::Framework run;
     levelEverything();
     const auto family = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state)
@@ -31,11 +33,12 @@ BENCHMARK(BM_FamilyTotal)
 
 /// What a shop refresh asks for every row: price and value of all 45 types.
 void BM_ShopRows(benchmark::State& state) {
+    game::Framework run;
     levelEverything();
     for (auto _ : state) {
         double sum = 0;
         for (const auto type : UpgradeManager::AR_TYPE) {
-            const auto level = UpgradeManager::data.level(type);
+            const auto level = UpgradeManager::data().level(type);
             sum += UpgradeManager::getPay(type, level) + UpgradeManager::getValue(type, level);
         }
         benchmark::DoNotOptimize(sum);

@@ -1,5 +1,6 @@
 #include "game/AD2xManager.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/SharedMemory.h"
 #include "runtime/Clock.h"
 #include "runtime/EventDispatcher.h"
@@ -12,6 +13,10 @@
 
 namespace game {
 
+AD2xManager::State& AD2xManager::state() {
+    return Framework::current().slot<State>();
+}
+
 namespace {
 
 struct RunState {
@@ -20,8 +25,7 @@ struct RunState {
 };
 
 RunState& run() {
-    static RunState state;
-    return state;
+    return Framework::current().slot<RunState>();
 }
 
 std::chrono::milliseconds now() {
@@ -43,9 +47,15 @@ std::chrono::milliseconds storedEnd() {
 
 } // namespace
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct InstanceOfRun {
+    const std::shared_ptr<rt::EventDispatcher> instance = std::make_shared<rt::EventDispatcher>();
+};
+} // namespace
+
 const std::shared_ptr<rt::EventDispatcher>& AD2xManager::dispatcher() {
-    static const auto instance = std::make_shared<rt::EventDispatcher>();
-    return instance;
+    return Framework::current().slot<InstanceOfRun>().instance;
 }
 
 void AD2xManager::start() {
@@ -78,8 +88,8 @@ void AD2xManager::addTime(std::chrono::milliseconds span) {
 void AD2xManager::check() {
     const auto left = getRemainingTime();
     if (left.count() <= 0) {
-        if (enabled_) {
-            enabled_ = false;
+        if (state().enabled_) {
+            state().enabled_ = false;
             dispatcher()->dispatchEvent(rt::Event(EVENT_CHANGE));
         }
         return;
@@ -87,20 +97,13 @@ void AD2xManager::check() {
     // A device clock moved back must not stretch the boost beyond its longest span.
     if (left > MAX_SPAN)
         setEndTime(now() + MAX_SPAN);
-    enabled_ = true;
+    state().enabled_ = true;
 }
 
 void AD2xManager::setEndTime(std::chrono::milliseconds end) {
     // Written at once: the end of a boost that was paid for with a video must survive the app
     // being closed, and nothing else writes this store.
     run().store->save({{KEY_END_TIME, static_cast<double>(end.count())}});
-}
-
-void AD2xManager::reset() {
-    run().timer.reset();
-    run().store.reset();
-    enabled_ = false;
-    dispatcher()->removeAllEventListeners();
 }
 
 } // namespace game

@@ -39,21 +39,22 @@ public:
     /// EVENT_CHANGE. The new end is written to the device at once.
     static void addTime(std::chrono::milliseconds span);
     /// The boost runs, as the last check saw it.
-    static bool isEnable() { return enabled_; }
+    static bool isEnable() { return state().enabled_; }
 
     /// Lives for the whole process; listeners capture weakly or remove themselves.
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
-
-    /// Forgets the run (the check timer, the boost seen running), as at the start of the app
-    /// (tests, a fresh start in the same process). Listeners on `dispatcher` are dropped.
-    static void reset();
 
 private:
     static void start();
     static void check();
     static void setEndTime(std::chrono::milliseconds end);
 
-    static inline bool enabled_ = false;
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        bool enabled_ = false;
+    };
+    static State& state();
 };
 
 } // namespace game

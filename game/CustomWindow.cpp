@@ -36,12 +36,9 @@ std::string numbered(const char* prefix, int n) {
 
 } // namespace
 
-CustomWindow::~CustomWindow() {
-    onRemovedFromStage();
-}
-
 std::shared_ptr<CustomData> CustomWindow::looks() const {
-    return Framework::data ? Framework::data->custom : nullptr;
+    auto* run = Framework::tryCurrent();
+    return run && run->data ? run->data->custom : nullptr;
 }
 
 void CustomWindow::symbolReady() {
@@ -63,8 +60,8 @@ void CustomWindow::symbolReady() {
         random->addEventListener(rt::MouseEvent::MOUSE_DOWN, [this](rt::Event&) { onRandom(); });
         highlight(random);
     }
-    backListener_ = BackManager::dispatcher().addEventListener(BackManager::EVENT_BACK,
-                                                               [this](rt::Event& e) { onBack(e); });
+    backListener_ =
+        BackManager::dispatcher().subscribe(BackManager::EVENT_BACK, [this](rt::Event& e) { onBack(e); });
     addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event& e) {
         if (e.target() == this)
             onRemovedFromStage();
@@ -74,8 +71,8 @@ void CustomWindow::symbolReady() {
 void CustomWindow::highlight(const std::shared_ptr<rt::DisplayObject>& target) {
     flashing_ = std::make_shared<FlashingBtn>(target);
     // The close picture is pointed out once the random button has had its turn.
-    flashingListener_ = flashing_->addEventListener(rt::Event::COMPLETE, [this](rt::Event&) {
-        flashingListener_ = 0;
+    flashingListener_ = flashing_->subscribe(rt::Event::COMPLETE, [this](rt::Event&) {
+        flashingListener_.reset();
         if (auto closeImage = getChildByName(CLOSE))
             flashing_ = std::make_shared<FlashingBtn>(closeImage);
     });
@@ -90,35 +87,41 @@ void CustomWindow::open() {
 
 void CustomWindow::close() {
     slide(CLOSED_X, CLOSE_SECONDS, rt::Easing::backOut, true);
-    if (pulse_)
-        pulse_->stop();
-    pulse_.reset();
+    // The button keeps the brightness it had.
+    stopPulse();
 }
 
 void CustomWindow::slide(double to, double seconds, double (*easing)(double), bool hideAtEnd) {
-    if (slide_)
-        slide_->stop();
+    slideTweens_.remove();
     std::weak_ptr<rt::DisplayObject> self = std::static_pointer_cast<rt::DisplayObject>(shared_from_this());
-    slide_ = rt::Tween::create(rt::TweenTarget::property(self, "x"), easing, x(), to, seconds);
+    auto tween = rt::Tween::create(rt::TweenTarget::property(self, "x"), easing, x(), to, seconds);
     if (hideAtEnd)
-        slide_->addEventListener(rt::Tween::FINISH, [self](rt::Event&) {
+        tween->addEventListener(rt::Tween::FINISH, [self](rt::Event&) {
             if (auto window = self.lock())
                 window->setVisible(false);
         });
+    slideTweens_.push(tween);
 }
 
 void CustomWindow::startPulse() {
-    if (pulse_)
-        pulse_->stop();
+    stopPulse();
     std::weak_ptr<rt::DisplayObject> self = std::static_pointer_cast<rt::DisplayObject>(shared_from_this());
     rt::TweenTarget target{[this] { return value_; }, [this](double v) { setGlow(v); },
                            [self] { return !self.expired(); }};
-    pulse_ = rt::Tween::create(std::move(target), rt::Easing::quadOut, 0, PULSE_TOP, PULSE_SECONDS);
-    std::weak_ptr<rt::Tween> weakPulse = pulse_;
-    pulse_->addEventListener(rt::Tween::FINISH, [weakPulse](rt::Event&) {
-        if (auto pulse = weakPulse.lock())
-            pulse->yoyo();
+    auto pulse = rt::Tween::create(std::move(target), rt::Easing::quadOut, 0, PULSE_TOP, PULSE_SECONDS);
+    // Back and forth without end: the tween plays back at each end.
+    std::weak_ptr<rt::Tween> weakPulse = pulse;
+    pulse->addEventListener(rt::Tween::FINISH, [weakPulse](rt::Event&) {
+        if (auto p = weakPulse.lock())
+            p->yoyo();
     });
+    pulse_ = pulse;
+}
+
+void CustomWindow::stopPulse() {
+    if (pulse_)
+        pulse_->stop();
+    pulse_.reset();
 }
 
 void CustomWindow::setGlow(double value) {
@@ -163,15 +166,15 @@ void CustomWindow::refresh() {
             picture->gotoAndStop(static_cast<std::uint32_t>(i) == chosen ? "on" : "off");
     if (auto card = std::dynamic_pointer_cast<CustomCan>(getChildByName("can_card")))
         card->load(*record);
-    SaveRecord& saved = Framework::data->memoryLoad();
+    SaveRecord& saved = Framework::current().data->memoryLoad();
     saved.custom_head = record->head();
     saved.custom_etc = record->etc();
     saved.custom_eye = record->eye();
-    Framework::data->memorySave();
+    Framework::current().data->memorySave();
 }
 
 void CustomWindow::onBack(rt::Event&) {
-    if (!Framework::logic || Framework::logic->state != PlayState::CUSTOM)
+    if (!Framework::current().logic || Framework::current().logic->state() != PlayState::CUSTOM)
         return;
     // The HUD's close reaction listens for a press on the close picture.
     if (auto closeImage = getChildByName(CLOSE)) {
@@ -182,17 +185,12 @@ void CustomWindow::onBack(rt::Event&) {
 }
 
 void CustomWindow::onRemovedFromStage() {
-    if (backListener_ != 0)
-        BackManager::dispatcher().removeEventListener(backListener_);
-    backListener_ = 0;
-    if (slide_)
-        slide_->stop();
-    if (pulse_)
-        pulse_->stop();
+    backListener_.reset();
+    slideTweens_.remove();
+    stopPulse();
+    // The second highlight never comes once the window is gone.
+    flashingListener_.reset();
     if (flashing_) {
-        if (flashingListener_ != 0)
-            flashing_->removeEventListener(flashingListener_);
-        flashingListener_ = 0;
         flashing_->remove();
         flashing_.reset();
     }

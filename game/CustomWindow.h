@@ -1,6 +1,7 @@
 #pragma once
 
-#include "runtime/EventDispatcher.h"
+#include "game/utils/TweenManager.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
 
 #include <memory>
@@ -28,8 +29,6 @@ public:
     static constexpr double CLOSED_X = 2 * 640;
     static constexpr const char* CLOSE = "img_custom_close";
 
-    ~CustomWindow() override;
-
     void open();
     void close();
 
@@ -51,6 +50,7 @@ private:
     void startPulse();
     void setGlow(double value);
     void slide(double to, double seconds, double (*easing)(double), bool hideAtEnd);
+    void stopPulse();
     void highlight(const std::shared_ptr<rt::DisplayObject>& target);
     void onRemovedFromStage();
     std::shared_ptr<CustomData> looks() const;
@@ -59,11 +59,13 @@ private:
     double openX_ = 0;
     /// The brightness offset of the random button's pulse.
     double value_ = 0;
-    std::shared_ptr<rt::Tween> slide_;
+    TweenManager slideTweens_;
+    /// The endless pulse: a manager would let go of it at its first end.
     std::shared_ptr<rt::Tween> pulse_;
     std::shared_ptr<FlashingBtn> flashing_;
-    rt::ListenerId flashingListener_ = 0;
-    rt::ListenerId backListener_ = 0;
+    // The registrations last, so that they go before the state their calls reach.
+    rt::ListenerHandle flashingListener_;
+    rt::ListenerHandle backListener_;
 };
 
 } // namespace game

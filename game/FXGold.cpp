@@ -44,8 +44,8 @@ std::shared_ptr<FXGold> FXGold::launch(Pool& pool, double x, double y, std::chro
         if (auto l = weak.lock())
             l->finishRise();
     });
-    if (Framework::root)
-        Framework::root->addChild(label);
+    if (Framework::current().root)
+        Framework::current().root->addChild(label);
     return label;
 }
 

@@ -20,7 +20,7 @@ namespace game {
 ///
 /// Each class keeps one pool of its labels for the run (they are made from the class's library
 /// asset on first need and reused afterwards, the one idle longest first). `create` hands out a
-/// label already rising and already added to Framework::root; at the end of the rise (or when the
+/// label already rising and already added to Framework::current().root; at the end of the rise (or when the
 /// label leaves the stage sooner) it goes back to its pool with scale 1 and an empty text.
 ///
 /// Ownership: the pool and, while it rises, the main stage share the label; the rise tween holds

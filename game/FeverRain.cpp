@@ -1,18 +1,22 @@
 #include "game/FeverRain.h"
 
+#include "game/framework/Framework.h"
+
 namespace game {
 
 namespace {
-std::size_t created = 0;
+struct CreatedOfRun {
+    std::size_t count = 0;
+};
 } // namespace
 
 std::shared_ptr<FeverRain> FeverRain::create() {
-    ++created;
+    ++Framework::current().slot<CreatedOfRun>().count;
     return std::make_shared<FeverRain>();
 }
 
 std::size_t FeverRain::createdCount() {
-    return created;
+    return Framework::current().slot<CreatedOfRun>().count;
 }
 
 } // namespace game

@@ -6,21 +6,17 @@
 #include <memory>
 #include <string>
 
-namespace rt {
-class Tween;
-} // namespace rt
-
 namespace game {
 
 /// The three currencies: lemons (`gold`), keys and gems. Every change goes through the setters,
 /// which write the save record, ask the save store to save and announce the change: the plain
 /// event CHANGE_GOLD, and CHANGE_KEY / CHANGE_GEM as a ValueEvent whose value (std::int64_t) is
-/// the change. It also drives the lemon counter of the main stage (`tf_gold`, `tf_gold_short`,
-/// `tf_gold_sub`, `viewBG`, `icon_gold`) and the play field's can pile, and holds the escape's
-/// key formulas.
+/// the change. It holds the escape's key formulas. It draws nothing: the lemon counter
+/// (`GoldCounter`) and whoever else shows an amount listen to the announcements.
 ///
-/// One instance for the run (`getInstance`). The counts are read from the save record on first
-/// use; keys and gems are held in memory and in the record only combined with GUARD.
+/// One instance for the run (`getInstance`, a slot of the current run). The counts are read
+/// from the save record on first use; keys and gems are held in memory and in the record only
+/// combined with GUARD.
 class GoldManager final : public rt::EventDispatcher {
 public:
     static constexpr const char* CHANGE_GOLD = "CHANGE_GOLD";
@@ -33,16 +29,10 @@ public:
     static constexpr std::int32_t GUARD = static_cast<std::int32_t>(0x9E37'79B9u);
     static constexpr std::int32_t guard(std::int32_t v) { return v ^ GUARD; }
 
-    /// The count-up of the counter when lemons rise.
-    static constexpr double COUNT_UP_SECONDS = 1.0;
+    /// The current run's instance.
+    static std::shared_ptr<GoldManager> getInstance();
 
-    static const std::shared_ptr<GoldManager>& getInstance();
-    /// Drops the instance (tests, and a runtime that is torn down); the next getInstance makes a
-    /// new one that reads the save record afresh.
-    static void resetInstance();
-
-    GoldManager();
-    ~GoldManager() override;
+    GoldManager() = default;
 
     double gold();
     void setGold(double v);
@@ -60,8 +50,8 @@ public:
 
     /// The last key change (new count − old count).
     std::int64_t gotKeys() const { return gotKeys_; }
-    /// The amount the long counter shows at this moment.
-    double goldDetail() const { return goldDetail_; }
+    /// The lemons before the last change (what a counter counts up from).
+    double previousGold() const { return previous_; }
 
     /// Keys of an escape at `t` opened upgrade types: t × (t + 1) / 2 + 2 × t.
     static double getReturnKey(std::uint32_t t);
@@ -72,10 +62,6 @@ public:
 
     /// Lemons, gems and keys to 0 (each saved and announced).
     void reset();
-    /// Refreshes the lemon counter: counts up over COUNT_UP_SECONDS when lemons rose.
-    void updateGold();
-    /// Shows the can pile frame for the number of opened upgrade types.
-    void updateCanBG();
 
     /// The counter's long form: the whole part with a comma between groups of three digits
     /// ("1,234,567"); empty below 1.
@@ -86,9 +72,6 @@ public:
     static std::string fractionText(double v);
 
 private:
-    void displayGold(double v);
-    void stopCountUp();
-    void onUpgradeChange(rt::Event& e);
     void changed(const char* type, std::int64_t change);
 
     double gold_ = -1;
@@ -99,9 +82,6 @@ private:
     bool gemLoaded_ = false;
     std::int64_t gotKeys_ = 0;
     double previous_ = 0;
-    double goldDetail_ = 0;
-    double lastDisplayed_ = 0;
-    std::shared_ptr<rt::Tween> countUp_;
 };
 
 } // namespace game

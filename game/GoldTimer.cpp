@@ -18,9 +18,9 @@ namespace {
 
 // The scenes in which the pet is on screen and earns.
 bool earningScene() {
-    if (!Framework::scene)
+    if (!Framework::current().scene)
         return false;
-    const std::string& s = Framework::scene->scene;
+    const std::string& s = Framework::current().scene->scene;
     return s == SceneName::GAME || s == SceneName::ENDING || s == SceneName::ENDING2;
 }
 
@@ -28,11 +28,11 @@ bool earningScene() {
 
 GoldTimer::GoldTimer()
     : income_(std::make_shared<rt::Timer>(INCOME_PERIOD)),
-      lemonChance_(std::make_shared<rt::Timer>(LEMON_CHANCE_PERIOD)), scene_(Framework::scene) {
+      lemonChance_(std::make_shared<rt::Timer>(LEMON_CHANCE_PERIOD)), scene_(Framework::current().scene) {
     income_->listen(rt::Timer::TIMER, this, &GoldTimer::onIncome);
     lemonChance_->listen(rt::Timer::TIMER, this, &GoldTimer::onLemonChance);
-    if (Framework::scene)
-        Framework::scene->listen(rt::Event::CHANGE, this, &GoldTimer::onSceneChange);
+    if (Framework::current().scene)
+        Framework::current().scene->listen(rt::Event::CHANGE, this, &GoldTimer::onSceneChange);
     income_->start();
     lemonChance_->start();
 }
@@ -47,14 +47,14 @@ GoldTimer::~GoldTimer() {
 }
 
 void GoldTimer::onIncome(rt::Event&) {
-    if (!Framework::isSystemEnable() || !earningScene())
+    if (!Framework::current().isSystemEnable() || !earningScene())
         return;
     // Paid even when the income is 0: the lemons are set (and saved) every second regardless.
     GoldManager::getInstance()->addGold(UpgradeManager::getTotalValue(UpgradeManager::TYPE_SEC1));
 }
 
 void GoldTimer::onLemonChance(rt::Event&) {
-    if (!Framework::data || Framework::data->memoryLoad().isClear < ClearStage::IDLE)
+    if (!Framework::current().data || Framework::current().data->memoryLoad().isClear < ClearStage::IDLE)
         return;
     if (earningScene() && rt::Runtime::current().random().below(2) == 0)
         FeverRain::create();

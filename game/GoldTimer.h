@@ -17,8 +17,8 @@ namespace game {
 /// the income texts. Nothing is paid for time on the title, in the background or while the app
 /// is closed, and nothing is caught up later.
 ///
-/// One instance for the run (`Framework::goldTimer`), made after `Framework::scene`; both timers
-/// start with it and run until it is destroyed.
+/// One instance for the run (`Framework::current().goldTimer`), made after `Framework::current().scene`; both
+/// timers start with it and run until it is destroyed.
 class GoldTimer final {
 public:
     static constexpr std::chrono::milliseconds INCOME_PERIOD{1'000};

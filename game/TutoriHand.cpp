@@ -92,7 +92,7 @@ void placeAt(rt::DisplayObject& hint, const std::shared_ptr<rt::DisplayObjectCon
 }
 
 std::shared_ptr<rt::DisplayObject> onRoot(const char* path) {
-    return Framework::root ? rt::findByPath(*Framework::root, path) : nullptr;
+    return Framework::current().root ? rt::findByPath(*Framework::current().root, path) : nullptr;
 }
 
 std::shared_ptr<rt::DisplayObjectContainer> buttons() {
@@ -101,88 +101,50 @@ std::shared_ptr<rt::DisplayObjectContainer> buttons() {
 
 } // namespace
 
-namespace {
-std::shared_ptr<TutoriHand>& instance() {
-    static std::shared_ptr<TutoriHand> made;
-    return made;
-}
-} // namespace
-
-const std::shared_ptr<TutoriHand>& TutoriHand::getInstance() {
-    if (!instance())
-        instance() = std::make_shared<TutoriHand>();
-    return instance();
-}
-
-void TutoriHand::resetInstance() {
-    instance().reset();
-}
-
-TutoriHand::~TutoriHand() {
-    endPoll();
-    if (auto* runtime = rt::Runtime::tryCurrent()) {
-        for (rt::TimerHandle call : {startCall_, fullCall_, removal999_})
-            if (call != 0)
-                runtime->scheduler().cancel(call);
-    }
-    for (auto* remover : {&dismiss_, &coverPress_, &shopDone_})
-        if (*remover)
-            (*remover)();
+std::shared_ptr<TutoriHand> TutoriHand::getInstance() {
+    return Framework::current().shared<TutoriHand>();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The poll
 
 void TutoriHand::init() {
-    auto& scheduler = rt::Runtime::current().scheduler();
-    if (startCall_ != 0)
-        scheduler.cancel(startCall_);
     std::weak_ptr<TutoriHand> weak = weak_from_this();
-    startCall_ = scheduler.delay(std::chrono::milliseconds{1}, [weak] {
+    startCall_ = rt::Runtime::current().scheduler().schedule(std::chrono::milliseconds{1}, [weak] {
         auto self = weak.lock();
         if (!self)
             return;
-        self->startCall_ = 0;
         self->endPoll();
         self->timer_ = std::make_unique<rt::Timer>(POLL);
-        self->timerListener_ = self->timer_->addEventListener(rt::Timer::TIMER, [weak](rt::Event&) {
+        self->timerListener_ = self->timer_->subscribe(rt::Timer::TIMER, [weak](rt::Event&) {
             if (auto s = weak.lock())
                 s->poll();
         });
         self->timer_->start();
-        if (Framework::scene) {
-            self->scene_ = Framework::scene;
-            self->sceneListener_ = Framework::scene->addEventListener(rt::Event::CHANGE, [weak](rt::Event&) {
+        if (const auto& scene = Framework::current().scene)
+            self->sceneListener_ = scene->subscribe(rt::Event::CHANGE, [weak](rt::Event&) {
                 if (auto s = weak.lock())
                     s->endPoll();
             });
-        }
     });
 }
 
 void TutoriHand::endPoll() {
-    if (timer_) {
-        timer_->stop();
-        timer_->removeEventListener(timerListener_);
-        timer_.reset();
-    }
-    timerListener_ = 0;
-    if (auto scene = scene_.lock(); scene && sceneListener_ != 0)
-        scene->removeEventListener(sceneListener_);
-    sceneListener_ = 0;
-    scene_.reset();
-    if (Framework::root)
+    timerListener_.reset();
+    timer_.reset();
+    sceneListener_.reset();
+    if (Framework::current().root)
         removeTutori();
     state_.clear();
 }
 
 TutoriPoll::Facts TutoriHand::facts() const {
     TutoriPoll::Facts f;
-    f.onTitle = !Framework::scene || Framework::scene->scene == SceneName::TITLE;
-    if (!Framework::data)
+    f.onTitle = !Framework::current().scene || Framework::current().scene->scene == SceneName::TITLE;
+    if (!Framework::current().data)
         return f;
-    f.stage = Framework::data->memoryLoad().isClear;
-    f.greeted = !Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1);
+    f.stage = Framework::current().data->memoryLoad().isClear;
+    f.greeted = !Framework::current().data->isEnable(MarkFlag::TUTORIAL_STEP1);
     f.ball1 = static_cast<int>(UpgradeManager::getLevel(UpgradeManager::TYPE_BALL1));
     f.sec1 = static_cast<int>(UpgradeManager::getLevel(UpgradeManager::TYPE_SEC1));
     f.quality1 = static_cast<int>(UpgradeManager::getLevel(UpgradeManager::TYPE_QUALITY1));
@@ -190,9 +152,9 @@ TutoriPoll::Facts TutoriHand::facts() const {
     f.paySec1 = UpgradeManager::getPay(UpgradeManager::TYPE_SEC1, 0);
     f.payQuality1 = UpgradeManager::getPay(UpgradeManager::TYPE_QUALITY1, 0);
     f.payKey = UpgradeManager::getPay(UpgradeManager::TYPE_KEY, 0);
-    f.premiumMade = !Framework::data->isEnable(MarkFlag::FIRST_PREMIUM);
+    f.premiumMade = !Framework::current().data->isEnable(MarkFlag::FIRST_PREMIUM);
     f.feverReady = feverReady && feverReady();
-    f.doublingClaimed = !Framework::data->isEnable(MarkFlag::FIRST_LV20_DOUBLING);
+    f.doublingClaimed = !Framework::current().data->isEnable(MarkFlag::FIRST_LV20_DOUBLING);
     return f;
 }
 
@@ -256,7 +218,7 @@ bool TutoriHand::hudParked() const {
 }
 
 bool TutoriHand::inBallGame() const {
-    return Framework::logic && Framework::logic->state == PlayState::MINIGAME;
+    return Framework::current().logic && Framework::current().logic->state() == PlayState::MINIGAME;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,26 +233,24 @@ void TutoriHand::showMain(const char* kind, const std::shared_ptr<rt::DisplayObj
         return;
     parent->addChild(hint);
     tutori_ = hint;
-    if (dismiss_)
-        dismiss_();
-    dismiss_ = nullptr;
     const auto button = dismissPath ? onRoot(dismissPath) : nullptr;
     if (!button)
         return;
     std::weak_ptr<TutoriHand> weak = weak_from_this();
     std::string shownKind = kind;
-    dismiss_ = EventManager::instantEvent(button, rt::MouseEvent::MOUSE_DOWN, [weak, shownKind](rt::Event&) {
+    // The button's own press goes on as usual.
+    dismiss_ = button->subscribe(rt::MouseEvent::MOUSE_DOWN, [weak, shownKind](rt::Event&) {
         auto self = weak.lock();
         if (!self)
             return;
-        self->dismiss_ = nullptr;
+        self->dismiss_.reset();
         if (self->state_ == shownKind)
             takeAway(self->tutori_);
     });
 }
 
 void TutoriHand::tutoriUpgradeFull() {
-    if (state_ == UPGRADE_FULL || coverHint() || shopOpen() || !Framework::root)
+    if (state_ == UPGRADE_FULL || coverHint() || shopOpen() || !Framework::current().root)
         return;
     removeTutori();
     state_ = UPGRADE_FULL;
@@ -298,33 +258,27 @@ void TutoriHand::tutoriUpgradeFull() {
     auto cover = LinkageManager::getDisplayObject(FULL);
     if (!cover)
         return;
-    Framework::root->addChild(cover);
+    Framework::current().root->addChild(cover);
     tutori_full_ = cover;
-    auto& scheduler = rt::Runtime::current().scheduler();
-    if (fullCall_ != 0)
-        scheduler.cancel(fullCall_);
     std::weak_ptr<TutoriHand> weak = weak_from_this();
-    fullCall_ = scheduler.delay(FULL_HAND_DELAY, [weak] {
+    fullCall_ = rt::Runtime::current().scheduler().schedule(FULL_HAND_DELAY, [weak] {
         auto self = weak.lock();
         if (!self)
             return;
-        self->fullCall_ = 0;
         auto cover = self->coverHint();
         if (!cover || !cover->parent())
             return;
         auto hand = makeHint(UPGRADE_CLIP);
-        if (hand && Framework::root) {
+        if (hand && Framework::current().root) {
             self->removeTutori();
-            Framework::root->addChild(hand);
+            Framework::current().root->addChild(hand);
             self->tutori_ = hand;
         }
-        if (self->coverPress_)
-            self->coverPress_();
-        self->coverPress_ = EventManager::instantEvent(cover, rt::MouseEvent::MOUSE_DOWN, [weak](rt::Event&) {
+        self->coverPress_ = cover->subscribe(rt::MouseEvent::MOUSE_DOWN, [weak](rt::Event&) {
             auto s = weak.lock();
             if (!s)
                 return;
-            s->coverPress_ = nullptr;
+            s->coverPress_.reset();
             takeAway(s->tutori_full_);
             s->removeTutori();
             if (auto shop = onRoot("btns.btn_shop")) {
@@ -338,14 +292,14 @@ void TutoriHand::tutoriUpgradeFull() {
 void TutoriHand::tutoriUpgrade() {
     if (state_ == UPGRADE || inBallGame() || shopOpen() || giftOpen() || isFeverOpen() || hudParked())
         return;
-    auto root = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Framework::root);
+    auto root = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Framework::current().root);
     showMain(UPGRADE, makeHint(UPGRADE_CLIP), root, nullptr);
 }
 
 void TutoriHand::tutoriBallGuid() {
     if (state_ == BALL_GUID || inBallGame() || shopOpen())
         return;
-    auto root = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Framework::root);
+    auto root = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Framework::current().root);
     showMain(BALL_GUID, makeHint(BALL_GUID_CLIP), root, "btns.btn_ball");
 }
 
@@ -359,7 +313,7 @@ void TutoriHand::cycleTutori() {
 }
 
 void TutoriHand::feverTutori() {
-    if (state_ == FEVER || !Framework::data || Framework::data->memoryLoad().time_fever)
+    if (state_ == FEVER || !Framework::current().data || Framework::current().data->memoryLoad().time_fever)
         return;
     auto hand = makeHint(HAND);
     if (hand)
@@ -374,14 +328,13 @@ void TutoriHand::tutori999() {
     auto hand = makeHint(HAND);
     if (hand)
         place(*hand, PLACE_999);
-    showMain(TUTORI_999, hand, std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Framework::root),
+    showMain(TUTORI_999, hand,
+             std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Framework::current().root),
              "btns.btn_escape");
 }
 
 void TutoriHand::removeTutori() {
-    if (dismiss_)
-        dismiss_();
-    dismiss_ = nullptr;
+    dismiss_.reset();
     takeAway(tutori_);
 }
 
@@ -401,19 +354,19 @@ TutoriHand::keyTutori(const std::shared_ptr<rt::DisplayObjectContainer>& contain
 // The ball game's and the play field's hints
 
 void TutoriHand::tutoriBall() {
-    if (!Framework::data || !Framework::root)
+    if (!Framework::current().data || !Framework::current().root)
         return;
-    if (Framework::data->memoryLoad().isClear == ClearStage::NEW_GAME ||
-        !Framework::data->isEnable(MarkFlag::BALL_HINT) || !enable)
+    if (Framework::current().data->memoryLoad().isClear == ClearStage::NEW_GAME ||
+        !Framework::current().data->isEnable(MarkFlag::BALL_HINT) || !enable)
         return;
     auto hand = makeHint(HAND);
     if (!hand)
         return;
     hand->setX(BALL_X);
     hand->setY(BALL_FROM_Y);
-    Framework::root->addChild(hand);
+    Framework::current().root->addChild(hand);
     tutori_ball_ = hand;
-    if (static_cast<long long>(Framework::data->ball_count) % 2 == 0)
+    if (static_cast<long long>(Framework::current().data->ball_count) % 2 == 0)
         if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(hand))
             clip->gotoAndPlay("release");
     std::weak_ptr<rt::DisplayObject> target = hand;
@@ -425,29 +378,25 @@ void TutoriHand::tutoriBall() {
 }
 
 void TutoriHand::removeTutoriBall() {
-    if (Framework::data && Framework::data->isEnable(MarkFlag::BALL_HINT) &&
-        Framework::data->ball_count >= BALL_HINT_HITS)
-        Framework::data->saveEnable(MarkFlag::BALL_HINT);
+    if (Framework::current().data && Framework::current().data->isEnable(MarkFlag::BALL_HINT) &&
+        Framework::current().data->ball_count >= BALL_HINT_HITS)
+        Framework::current().data->saveEnable(MarkFlag::BALL_HINT);
     takeAway(tutori_ball_);
 }
 
 void TutoriHand::initTutori999(std::chrono::milliseconds shown) {
-    auto& scheduler = rt::Runtime::current().scheduler();
     takeAway(tutori_999_);
-    if (removal999_ != 0)
-        scheduler.cancel(removal999_);
     auto hint = makeHint(CLIP_999);
     if (auto bg = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(onRoot("viewBG")); hint && bg) {
         place(*hint, COUNTER_PLACE);
         bg->addChild(hint);
         tutori_999_ = hint;
     }
+    // Scheduled even without the counter's background: a later tap restarts the count.
     std::weak_ptr<TutoriHand> weak = weak_from_this();
-    removal999_ = scheduler.delay(shown, [weak] {
-        if (auto self = weak.lock()) {
-            self->removal999_ = 0;
+    removal999_ = rt::Runtime::current().scheduler().schedule(shown, [weak] {
+        if (auto self = weak.lock())
             takeAway(self->tutori_999_);
-        }
     });
 }
 
@@ -472,11 +421,9 @@ TutoriHand::slotTutori(const std::shared_ptr<rt::DisplayObjectContainer>& row) {
     auto hand = shopHand(row, ROW_PLACE.x, ROW_PLACE.y, ROW_PLACE.sx, ROW_PLACE.sy);
     if (hand) {
         std::weak_ptr<TutoriHand> weak = weak_from_this();
-        shopDone_ = EventManager::instantEvent(row, rt::Event::COMPLETE, [weak](rt::Event&) {
-            if (auto self = weak.lock()) {
-                self->shopDone_ = nullptr;
+        shopDone_ = row->subscribe(rt::Event::COMPLETE, [weak](rt::Event&) {
+            if (auto self = weak.lock())
                 self->removeTutoriShop();
-            }
         });
     }
     return hand;
@@ -487,11 +434,9 @@ TutoriHand::slotTutoriLv20(const std::shared_ptr<rt::DisplayObjectContainer>& ro
     auto hand = shopHand(row, ROW_LV20_PLACE.x, ROW_LV20_PLACE.y, ROW_LV20_PLACE.sx, ROW_LV20_PLACE.sy);
     if (hand) {
         std::weak_ptr<TutoriHand> weak = weak_from_this();
-        shopDone_ = EventManager::instantEvent(row, rt::Event::COMPLETE, [weak](rt::Event&) {
-            if (auto self = weak.lock()) {
-                self->shopDone_ = nullptr;
+        shopDone_ = row->subscribe(rt::Event::COMPLETE, [weak](rt::Event&) {
+            if (auto self = weak.lock())
                 self->removeTutoriShop();
-            }
         });
     }
     return hand;
@@ -502,9 +447,7 @@ void TutoriHand::shopCloseTutori(const std::shared_ptr<rt::DisplayObjectContaine
 }
 
 void TutoriHand::removeTutoriShop() {
-    if (shopDone_)
-        shopDone_();
-    shopDone_ = nullptr;
+    shopDone_.reset();
     takeAway(tutori_shop_);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "game/TutoriPoll.h"
-#include "game/event/EventManager.h"
 #include "game/utils/TweenManager.h"
-#include "runtime/EventDispatcher.h"
-#include "runtime/Scheduler.h"
+#include "runtime/ListenerHandle.h"
+#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 #include <functional>
@@ -42,12 +41,10 @@ public:
     /// The ball-tap hint stops for good at this hit of a ball game.
     static constexpr double BALL_HINT_HITS = 60;
 
-    static const std::shared_ptr<TutoriHand>& getInstance();
-    /// Drops the instance with its hints, poll and pending calls (the end of a run).
-    static void resetInstance();
+    /// The current run's hands, made at the first call of the run.
+    static std::shared_ptr<TutoriHand> getInstance();
 
     TutoriHand() = default;
-    ~TutoriHand();
     TutoriHand(const TutoriHand&) = delete;
     TutoriHand& operator=(const TutoriHand&) = delete;
 
@@ -128,16 +125,16 @@ private:
     std::string state_;
     TweenManager tm_;
 
+    // The registrations last, so that they go before the state their calls reach.
     std::unique_ptr<rt::Timer> timer_;
-    rt::ListenerId timerListener_ = 0;
-    std::weak_ptr<rt::EventDispatcher> scene_;
-    rt::ListenerId sceneListener_ = 0;
-    rt::TimerHandle startCall_ = 0;
-    rt::TimerHandle fullCall_ = 0;
-    rt::TimerHandle removal999_ = 0;
-    EventManager::Remover dismiss_;
-    EventManager::Remover coverPress_;
-    EventManager::Remover shopDone_;
+    rt::ListenerHandle timerListener_;
+    rt::ListenerHandle sceneListener_;
+    rt::ScheduledCall startCall_;
+    rt::ScheduledCall fullCall_;
+    rt::ScheduledCall removal999_;
+    rt::ListenerHandle dismiss_;
+    rt::ListenerHandle coverPress_;
+    rt::ListenerHandle shopDone_;
 };
 
 } // namespace game

@@ -55,11 +55,23 @@ int slotOf(const std::string& type) {
     return -1;
 }
 
+std::size_t& aliveObjects() {
+    static std::size_t count = 0;
+    return count;
+}
+
 } // namespace
 
-DisplayObject::DisplayObject() = default;
+std::size_t DisplayObject::liveCount() {
+    return aliveObjects();
+}
+
+DisplayObject::DisplayObject() {
+    ++aliveObjects();
+}
 
 DisplayObject::~DisplayObject() {
+    --aliveObjects();
     if (mask_)
         mask_->maskOwner_ = nullptr;
     if (!registriesAlive)

@@ -53,6 +53,9 @@ public:
     DisplayObject();
     ~DisplayObject() override;
 
+    /// Display objects alive in the process, for checks that a run left nothing behind.
+    static std::size_t liveCount();
+
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 

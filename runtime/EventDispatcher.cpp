@@ -9,15 +9,26 @@ ListenerId nextListenerId() {
     static ListenerId next = 0;
     return ++next;
 }
+
+std::size_t& registrationCount() {
+    static std::size_t count = 0;
+    return count;
+}
 } // namespace
+
+std::size_t EventDispatcher::liveRegistrations() {
+    return registrationCount();
+}
 
 EventDispatcher::~EventDispatcher() {
     // A dispatch that is still running over a snapshot must not call into us any more.
     for (auto& record : records_)
         record->removed = true;
+    registrationCount() -= records_.size();
 }
 
-ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener, ListenerOptions options) {
+ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener,
+                                             ListenerOptions options) {
     if (options.owner) {
         for (const auto& record : records_) {
             if (!record->removed && record->type == type && record->useCapture == options.useCapture &&
@@ -25,13 +36,15 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
                 return record->id;
         }
     }
-    auto record = std::make_shared<Record>(Record{nextListenerId(), type, std::move(listener), options.useCapture,
-                                                  options.priority, options.owner, std::move(options.key)});
+    auto record =
+        std::make_shared<Record>(Record{nextListenerId(), type, std::move(listener), options.useCapture,
+                                        options.priority, options.owner, std::move(options.key)});
     // Keep the list sorted by priority, registration order within a priority.
     auto position = std::find_if(records_.begin(), records_.end(),
                                  [&](const auto& r) { return r->priority < record->priority; });
     const ListenerId id = record->id;
     records_.insert(position, std::move(record));
+    ++registrationCount();
     listenerAdded(type);
     return id;
 }
@@ -42,12 +55,14 @@ void EventDispatcher::removeEventListener(ListenerId id) {
         return;
     (*it)->removed = true;
     records_.erase(it);
+    --registrationCount();
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const void* owner, std::string_view key,
                                           bool useCapture) {
-    std::erase_if(records_, [&](const auto& r) {
-        const bool match = r->type == type && r->owner == owner && r->key == key && r->useCapture == useCapture;
+    registrationCount() -= std::erase_if(records_, [&](const auto& r) {
+        const bool match =
+            r->type == type && r->owner == owner && r->key == key && r->useCapture == useCapture;
         if (match)
             r->removed = true;
         return match;
@@ -55,7 +70,7 @@ void EventDispatcher::removeEventListener(const std::string& type, const void* o
 }
 
 void EventDispatcher::removeAllEventListeners(const std::string& type) {
-    std::erase_if(records_, [&](const auto& r) {
+    registrationCount() -= std::erase_if(records_, [&](const auto& r) {
         const bool match = type.empty() || r->type == type;
         if (match)
             r->removed = true;
@@ -63,7 +78,9 @@ void EventDispatcher::removeAllEventListeners(const std::string& type) {
     });
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const { return listenerCount(type) > 0; }
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    return listenerCount(type) > 0;
+}
 
 std::size_t EventDispatcher::listenerCount(const std::string& type) const {
     return static_cast<std::size_t>(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Event.h"
+#include "runtime/ListenerHandle.h"
 
 #include <cstdint>
 #include <cstring>
@@ -50,7 +51,8 @@ public:
     /// Removes one registration; unknown or already removed handles are ignored.
     void removeEventListener(ListenerId id);
     /// Removes every registration of `owner` for `type` in the given phase.
-    void removeEventListener(const std::string& type, const void* owner, std::string_view key, bool useCapture = false);
+    void removeEventListener(const std::string& type, const void* owner, std::string_view key,
+                             bool useCapture = false);
     /// Removes every listener of the type (both phases), or every listener when `type` is empty.
     void removeAllEventListeners(const std::string& type = {});
     bool hasEventListener(const std::string& type) const;
@@ -81,12 +83,33 @@ public:
     /// Listener on a member function of an object that removes its listeners before it dies
     /// (long-lived managers, objects that clean up in their destructor).
     template <class T, class E = Event>
-    ListenerId listen(const std::string& type, T* object, void (T::*method)(E&), ListenerOptions options = {}) {
+    ListenerId listen(const std::string& type, T* object, void (T::*method)(E&),
+                      ListenerOptions options = {}) {
         options.owner = object;
         options.key = methodKey(method);
         return addEventListener(
             type, [object, method](Event& e) { (object->*method)(static_cast<E&>(e)); }, std::move(options));
     }
+
+    /// As addEventListener, with the registration owned by the returned handle: it is removed
+    /// when the handle goes. Game code holds these as members instead of raw ids.
+    [[nodiscard]] ListenerHandle subscribe(const std::string& type, Listener listener,
+                                           ListenerOptions options = {}) {
+        return ListenerHandle(*this, addEventListener(type, std::move(listener), std::move(options)));
+    }
+    /// A member function of `object`, which must outlive the handle (hold the handle in it).
+    template <class T, class E = Event>
+    [[nodiscard]] ListenerHandle subscribe(const std::string& type, T* object, void (T::*method)(E&),
+                                           ListenerOptions options = {}) {
+        return ListenerHandle(*this, listen(type, object, method, std::move(options)));
+    }
+
+    /// Registrations held by all living dispatchers of the process, for checks that a run left
+    /// nothing behind.
+    static std::size_t liveRegistrations();
+
+    /// Expires when the dispatcher dies; handles watch it.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
     template <class T, class E = Event>
     void unlisten(const std::string& type, const T* object, void (T::*method)(E&), bool useCapture = false) {
@@ -125,6 +148,7 @@ private:
     void invokeListeners(Event& event, bool capturePhase);
 
     std::vector<std::shared_ptr<Record>> records_;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>();
 };
 
 } // namespace rt

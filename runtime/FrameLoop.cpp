@@ -33,6 +33,15 @@ FrameHookId FrameLoop::addHook(FramePhase phase, Hook hook) {
     return id;
 }
 
+std::size_t FrameLoop::hookCount() const {
+    std::size_t n = 0;
+    for (const auto& list : hooks_) {
+        for (const auto& entry : list)
+            n += entry->removed ? 0 : 1;
+    }
+    return n;
+}
+
 void FrameLoop::removeHook(FrameHookId id) {
     for (auto& list : hooks_) {
         for (auto& entry : list) {

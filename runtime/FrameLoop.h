@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/FrameHookHandle.h"
 #include "runtime/FramePhase.h"
 
 #include <array>
@@ -47,6 +48,14 @@ public:
 
     FrameHookId addHook(FramePhase phase, Hook hook);
     void removeHook(FrameHookId id);
+    /// As addHook, with the hook owned by the returned handle: it is removed when the handle goes.
+    [[nodiscard]] FrameHookHandle hook(FramePhase phase, Hook fn) {
+        return FrameHookHandle(*this, addHook(phase, std::move(fn)));
+    }
+    /// Hooks in force (not removed), for checks that a run left nothing behind.
+    std::size_t hookCount() const;
+    /// Expires when the loop dies; handles watch it.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
     /// Frames per second when no rate source is set.
     void setFrameRate(double framesPerSecond) { ownRate_ = framesPerSecond; }
@@ -108,6 +117,7 @@ private:
     std::uint64_t frameCount_ = 0;
     std::optional<FramePhase> phase_;
     bool inAdvance_ = false;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>();
 };
 
 } // namespace rt

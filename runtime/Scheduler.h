@@ -1,9 +1,12 @@
 #pragma once
 
+#include "runtime/ScheduledCall.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -43,6 +46,17 @@ public:
     TimerHandle delay(std::chrono::milliseconds wait, Callback fn);
     /// Runs `fn` once at the given run time (at the next pass when that is already past).
     TimerHandle at(std::chrono::milliseconds dueRunTime, Callback fn);
+    /// As delay / at, with the call owned by the returned handle: it is cancelled when the
+    /// handle goes. Game code holds these as members instead of raw handles.
+    [[nodiscard]] ScheduledCall schedule(std::chrono::milliseconds wait, Callback fn) {
+        return ScheduledCall(*this, delay(wait, std::move(fn)));
+    }
+    [[nodiscard]] ScheduledCall scheduleAt(std::chrono::milliseconds dueRunTime, Callback fn) {
+        return ScheduledCall(*this, at(dueRunTime, std::move(fn)));
+    }
+    /// Expires when the scheduler dies; handles watch it.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
     /// Forgets a pending call. Unknown, finished or already cancelled handles are ignored.
     void cancel(TimerHandle handle);
     bool isPending(TimerHandle handle) const { return dueOf_.contains(handle); }
@@ -69,6 +83,7 @@ private:
     std::unordered_map<TimerHandle, std::chrono::milliseconds> dueOf_;
     TimerHandle lastHandle_ = 0;
     std::optional<std::chrono::milliseconds> passNow_;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>();
 };
 
 } // namespace rt

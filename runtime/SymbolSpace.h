@@ -1,12 +1,10 @@
 #pragma once
 
-#include "runtime/Graphics.h"
-#include "runtime/Timeline.h"
+#include "runtime/SymbolParser.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +18,8 @@ class DisplayObject;
 class MovieClip;
 
 /// The symbols of one library (the files read into it) and the class space they are made in.
-/// The format is described in docs/symbols.md. SymbolLibrary and LoadedLibrary are its faces.
+/// The format is described in docs/symbols.md; SymbolParser reads it. SymbolLibrary and
+/// LoadedLibrary are its faces.
 ///
 /// Ownership: owned by shared_ptr; the instances it makes do not hold it, and their timelines
 /// reach it weakly, so a clip that outlives its library simply makes no new placed instances.
@@ -30,17 +29,9 @@ public:
     /// Makes a bare instance of a game class; the library then fills it from the symbol.
     using Factory = std::function<std::shared_ptr<DisplayObject>()>;
     using ClassTable = std::unordered_map<std::string, Factory>;
-    using Roots = std::unordered_map<std::string, std::filesystem::path>;
-
-    enum class Kind { Clip, Sprite, Bitmap, Font, Sound };
-
-    /// A font symbol: the face name text formats use and the files behind it (file names
-    /// under the system font folder, or absolute paths; empty when the face is already known).
-    struct Font {
-        std::string face;
-        std::string regularFile;
-        std::string boldFile;
-    };
+    using Roots = SymbolParser::Roots;
+    using Kind = SymbolParser::Kind;
+    using Font = SymbolParser::Font;
 
     /// `classes`: the game classes bound symbols are made of, looked up when an instance is
     /// made; null for a space of data only, where a "class" key is reported and ignored.
@@ -82,22 +73,24 @@ public:
 
 private:
     struct Symbol;
-    struct TextDesign;
 
     Symbol* find(std::string_view linkage);
     const Symbol* find(std::string_view linkage) const;
     void report(std::string message);
 
-    std::unique_ptr<Symbol> parseSymbol(const nlohmann::json& json, const std::filesystem::path& folder,
-                                        const std::string& where);
-    Timeline::Placement parsePlacement(const nlohmann::json& json, const std::string& where, bool onTimeline);
+    /// How the symbols read make their placed instances: through this space, found by name
+    /// when an instance is made, and nothing once the space is gone.
+    SymbolParser::Makers makers();
+    /// Fills a new instance (of the bound class, or null for a plain one) from its symbol.
+    std::shared_ptr<DisplayObject> fillClip(const Symbol& symbol, std::shared_ptr<DisplayObject> object,
+                                            std::string_view linkage);
+    std::shared_ptr<DisplayObject> fillSprite(const Symbol& symbol, std::shared_ptr<DisplayObject> object,
+                                              std::string_view linkage);
     std::shared_ptr<const BitmapData> pixelsOf(Symbol& symbol, std::string_view linkage);
-    std::filesystem::path resolveFile(const std::string& ref, const std::filesystem::path& folder) const;
-    std::string resolveFontFile(const std::string& ref, const std::filesystem::path& folder) const;
     /// The face a text field's "font" names: a font symbol of this space (registered with the
     /// font library on first use) or a face name as it stands.
     std::string faceFor(const std::string& font);
-    std::shared_ptr<DisplayObject> makeText(const TextDesign& design);
+    std::shared_ptr<DisplayObject> makeText(const SymbolParser::TextDesign& design);
 
     std::shared_ptr<const ClassTable> classes_;
     Roots roots_;

@@ -51,6 +51,12 @@ void TweenEngine::step(std::chrono::milliseconds now) {
     });
 }
 
+std::size_t TweenEngine::playingCount() const {
+    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](const auto& tween) {
+        return tween->isPlaying() && tween->target_.isAlive();
+    }));
+}
+
 void TweenEngine::stopAll() {
     // Releasing a tween may destroy its listeners' captures, which may start or stop tweens.
     auto doomed = std::move(live_);

@@ -29,6 +29,9 @@ public:
 
     /// Playing tweens (including ones stopped since the last step, which leave at the next).
     std::size_t size() const { return live_.size(); }
+    /// Tweens that can still move something: playing, on a target that is alive. A tween that
+    /// was stopped, or whose target died, waits for the next step to leave but counts no more.
+    std::size_t playingCount() const;
     /// Stops every tween where it is, without finish events (teardown).
     void stopAll();
 

@@ -9,18 +9,12 @@
 
 namespace game {
 
-CName::~CName() {
-    if (auto looks = followed_.lock(); looks && changeListener_ != 0)
-        looks->removeEventListener(changeListener_);
-}
-
 void CName::symbolReady() {
     stop();
     GameFont::setTextField(std::dynamic_pointer_cast<rt::TextField>(getChildByName("tf")).get());
-    if (Framework::data) {
-        followed_ = Framework::data->custom;
-        changeListener_ =
-            Framework::data->custom->addEventListener(rt::Event::CHANGE, [this](rt::Event&) { update(); });
+    if (auto* run = Framework::tryCurrent(); run && run->data) {
+        followed_ = run->data->custom;
+        changeListener_ = run->data->custom->subscribe(rt::Event::CHANGE, [this](rt::Event&) { update(); });
     }
     addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event& e) {
         if (e.target() == this)

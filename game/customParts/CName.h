@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/EventDispatcher.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
 
 #include <memory>
@@ -13,9 +13,6 @@ class CustomData;
 /// on its first showing and again at every change of a part; a rename alone announces nothing,
 /// so a label already shown keeps the old name until a part changes.
 class CName final : public rt::MovieClip {
-public:
-    ~CName() override;
-
 protected:
     void symbolReady() override;
 
@@ -23,7 +20,7 @@ private:
     void update();
 
     std::weak_ptr<CustomData> followed_;
-    rt::ListenerId changeListener_ = 0;
+    rt::ListenerHandle changeListener_;
 };
 
 } // namespace game

@@ -10,16 +10,13 @@ namespace game {
 namespace {
 
 std::shared_ptr<CustomData> liveLooks() {
-    return Framework::data ? Framework::data->custom : nullptr;
+    auto* run = Framework::tryCurrent();
+    return run && run->data ? run->data->custom : nullptr;
 }
 
 } // namespace
 
 CustomPart::CustomPart(std::string label) : label_(std::move(label)) {}
-
-CustomPart::~CustomPart() {
-    removeEvent();
-}
 
 void CustomPart::symbolReady() {
     stop();
@@ -34,21 +31,19 @@ void CustomPart::symbolReady() {
 }
 
 void CustomPart::initEvent() {
-    if (retired_ || changeListener_ != 0)
+    if (retired_ || changeListener_)
         return;
     const auto looks = liveLooks();
     if (!looks)
         return;
     followed_ = looks;
-    changeListener_ = looks->addEventListener(rt::Event::CHANGE, [this](rt::Event&) { update(); });
+    changeListener_ = looks->subscribe(rt::Event::CHANGE, [this](rt::Event&) { update(); });
     update();
 }
 
 void CustomPart::removeEvent() {
     retired_ = true;
-    if (auto looks = followed_.lock(); looks && changeListener_ != 0)
-        looks->removeEventListener(changeListener_);
-    changeListener_ = 0;
+    changeListener_.reset();
     followed_.reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/EventDispatcher.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
 
 #include <memory>
@@ -19,7 +19,6 @@ class CustomData;
 class CustomPart : public rt::MovieClip {
 public:
     explicit CustomPart(std::string label);
-    ~CustomPart() override;
 
     const std::string& label() const { return label_; }
 
@@ -38,8 +37,8 @@ protected:
 private:
     std::string label_;
     std::weak_ptr<CustomData> followed_;
-    rt::ListenerId changeListener_ = 0;
     bool retired_ = false;
+    rt::ListenerHandle changeListener_;
 };
 
 } // namespace game

@@ -20,28 +20,28 @@ namespace game {
 
 nlohmann::json StateReport::snapshot() {
     nlohmann::json state = nlohmann::json::object();
-    if (auto root = Framework::root) {
+    if (auto root = Framework::current().root) {
         state["frame"] = root->currentFrame();
         state["label"] = root->currentLabel();
         state["timelineScene"] = root->currentScene().name;
         if (auto* stage = root->stage())
             state["frameRate"] = stage->frameRate();
     }
-    state["active"] = Framework::isSystemEnable();
-    if (Framework::scene)
-        state["scene"] = Framework::scene->scene;
-    if (Framework::logic)
-        state["playState"] = Framework::logic->state;
-    if (Framework::data) {
+    state["active"] = Framework::current().isSystemEnable();
+    if (Framework::current().scene)
+        state["scene"] = Framework::current().scene->scene;
+    if (Framework::current().logic)
+        state["playState"] = std::string(toString(Framework::current().logic->state()));
+    if (Framework::current().data) {
         auto gm = GoldManager::getInstance();
         state["gold"] = gm->gold();
         state["key"] = gm->key();
         state["gem"] = gm->gem();
-        state["hunger"] = Framework::data->hunger;
-        state["clean"] = Framework::data->clean;
-        state["record"] = Framework::data->memoryLoad().toJson();
+        state["hunger"] = Framework::current().data->hunger;
+        state["clean"] = Framework::current().data->clean;
+        state["record"] = Framework::current().data->memoryLoad().toJson();
         state["upgrades"] = UpgradeManager::levelsJson();
-        const CustomData& looks = *Framework::data->custom;
+        const CustomData& looks = *Framework::current().data->custom;
         state["looks"] = {
             {"head", looks.head()}, {"eye", looks.eye()}, {"body", looks.body()}, {"etc", looks.etc()}};
     }
@@ -58,10 +58,12 @@ nlohmann::json StateReport::snapshot() {
         if (auto* opener = dynamic_cast<rt::RecordingUrlOpener*>(&runtime->urlOpener()))
             state["opened"] = opener->opened();
     }
-    const auto& hands = *TutoriHand::getInstance();
-    state["tutori"] = {{"state", hands.state()},
-                       {"hint", hands.mainHint() != nullptr},
-                       {"cover", hands.coverHint() != nullptr}};
+    if (Framework::current().has<TutoriHand>()) {
+        const auto hands = TutoriHand::getInstance();
+        state["tutori"] = {{"state", hands->state()},
+                           {"hint", hands->mainHint() != nullptr},
+                           {"cover", hands->coverHint() != nullptr}};
+    }
     return state;
 }
 

@@ -5,7 +5,6 @@
 #include "game/MarkFlag.h"
 #include "game/customParts/CustomData.h"
 #include "game/framework/Framework.h"
-#include "game/framework/GameUI.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
 #include "runtime/Clock.h"
@@ -43,31 +42,20 @@ std::uint32_t toUint(double v) {
 
 GameData::GameData()
     : custom(std::make_shared<CustomData>()), memory_(rt::Runtime::current().stores().open(STORE_NAME)) {
-    auto& runtime = rt::Runtime::current();
-    scheduler_ = runtime.schedulerPtr();
-    versionDelay_ = runtime.scheduler().delay(VERSION_DELAY, [this] {
-        versionDelay_ = 0;
+    versionDelay_ = rt::Runtime::current().scheduler().schedule(VERSION_DELAY, [this] {
         VERSION = QUILLFEN_VERSION;
         dispatchEvent(rt::Event(rt::Event::INIT));
     });
-    if (Framework::root) {
-        Framework::root->listen(rt::Event::ACTIVATE, this, &GameData::onActivate);
-        Framework::root->listen(rt::Event::DEACTIVATE, this, &GameData::onDeactivate);
-        activationSource_ = Framework::root;
+    if (auto& root = Framework::current().root) {
+        activate_ = root->subscribe(rt::Event::ACTIVATE, this, &GameData::onActivate);
+        deactivate_ = root->subscribe(rt::Event::DEACTIVATE, this, &GameData::onDeactivate);
     }
     const SaveRecord& r = memoryLoad();
     option_notifi = r.option_notifi;
     option_mute = r.option_mute;
 }
 
-GameData::~GameData() {
-    if (auto scheduler = scheduler_.lock(); scheduler && versionDelay_ != 0)
-        scheduler->cancel(versionDelay_);
-    if (auto source = activationSource_.lock()) {
-        source->unlisten(rt::Event::ACTIVATE, this, &GameData::onActivate);
-        source->unlisten(rt::Event::DEACTIVATE, this, &GameData::onDeactivate);
-    }
-}
+GameData::~GameData() = default;
 
 SaveRecord& GameData::memoryLoad() {
     if (!loaded_) {
@@ -271,8 +259,7 @@ double GameData::savaCan() {
 }
 
 void GameData::needsChanged() {
-    if (Framework::ui)
-        Framework::ui->update();
+    dispatchEvent(rt::Event(CHANGE_NEEDS));
 }
 
 void GameData::foodUp() {

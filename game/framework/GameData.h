@@ -20,7 +20,7 @@ class CustomData;
 
 /// The save store: the one `SaveRecord` of the run, kept in the local store "test.tessamire.GameData10"
 /// (property `data`), with the one-shot marks, the progress stage, the options, the pet's two needs,
-/// the premium can rule and the can collection. One instance for the run, `Framework::data`.
+/// the premium can rule and the can collection. One instance for the run, `Framework::current().data`.
 ///
 /// Writing: the first save of the run writes at once; later saves write only when more than
 /// WRITE_INTERVAL of run time has passed since the last write, and otherwise stay pending in
@@ -41,12 +41,15 @@ public:
     /// The can collection keeps at most this many cans; later cans are still paid.
     static constexpr std::size_t CAN_LIMIT = 10;
 
+    /// Sent after every change of the pet's needs (`hunger`, `clean`); the HUD's bars follow it.
+    static constexpr const char* CHANGE_NEEDS = "changeNeeds";
+
     /// The app version: empty until VERSION_DELAY after construction, when rt::Event::INIT is
     /// dispatched on the GameData (the version switch waits for it).
-    static inline std::string VERSION;
+    std::string VERSION;
 
     /// Opens the store of the installed rt::Runtime, which must outlive this object, and hears
-    /// the activation events of Framework::root when it is set.
+    /// the activation events of Framework::current().root when it is set.
     GameData();
     ~GameData() override;
 
@@ -122,9 +125,9 @@ private:
     std::optional<std::chrono::milliseconds> lastWrite_;
     /// The stored form of what the store holds now; empty when that is unknown or unreadable.
     std::optional<nlohmann::json> written_;
-    std::weak_ptr<rt::Scheduler> scheduler_;
-    rt::TimerHandle versionDelay_ = 0;
-    std::weak_ptr<rt::EventDispatcher> activationSource_;
+    rt::ScheduledCall versionDelay_;
+    rt::ListenerHandle activate_;
+    rt::ListenerHandle deactivate_;
 };
 
 } // namespace game

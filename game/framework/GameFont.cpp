@@ -1,5 +1,6 @@
 #include "game/framework/GameFont.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "runtime/FontLibrary.h"
@@ -13,9 +14,15 @@ namespace game {
 
 namespace {
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct BuiltOfRun {
+    std::map<std::string, rt::TextFormat, std::less<>> built;
+};
+} // namespace
+
 std::map<std::string, rt::TextFormat, std::less<>>& formats() {
-    static std::map<std::string, rt::TextFormat, std::less<>> built;
-    return built;
+    return Framework::current().slot<BuiltOfRun>().built;
 }
 
 } // namespace
@@ -50,10 +57,6 @@ void GameFont::setTextField(rt::TextField* field) {
         return;
     field->setEmbedFonts(true);
     field->setDefaultTextFormat(*format);
-}
-
-void GameFont::reset() {
-    formats().clear();
 }
 
 } // namespace game

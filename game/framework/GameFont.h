@@ -35,9 +35,6 @@ public:
     /// format as its default, which applies to text assigned afterwards, so call it before
     /// setting the text. Otherwise, and for a null field, nothing changes.
     static void setTextField(rt::TextField* field);
-
-    /// Forgets the formats built (tests, a fresh start).
-    static void reset();
 };
 
 } // namespace game

@@ -1,30 +1,14 @@
 #include "game/framework/GameHost.h"
 
-#include "game/GoldManager.h"
-#include "game/TutoriHand.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameClasses.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameFont.h"
 #include "game/framework/MainStage.h"
-#include "game/gpu/BallGpu.h"
-#include "game/gpu/CustomCanGpu.h"
-#include "game/gpu/FieldGpu.h"
-#include "game/gpu/PetGpu.h"
-#include "game/media/SoundMaster.h"
-#include "game/mobile/ad/ADTimer.h"
-#include "game/popup/PopBallResult.h"
-#include "game/ui/CpsSampler.h"
-#include "game/ui/LinkGemGrant.h"
-#include "game/ui/RankingButton.h"
-#include "game/ui/ViewerCps.h"
 #include "game/upgrade/UpgradeManager.h"
-#include "game/utils/FirebaseManager.h"
 #include "game/utils/GameAssets.h"
 #include "game/utils/LinkageManager.h"
-#include "game/utils/Localizing.h"
-#include "game/utils/LocalizingSprite.h"
 #include "runtime/FontLibrary.h"
+#include "runtime/FrameLoop.h"
 #include "runtime/InputRouter.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
@@ -44,8 +28,8 @@ constexpr double START_FRAME_RATE = 45;
 } // namespace
 
 GameHost::GameHost(int width, int height)
-    : stage_(std::make_shared<rt::Stage>(width, height)), library_(std::make_shared<rt::SymbolLibrary>()),
-      previous_(installed) {
+    : run_(std::make_unique<Framework>()), stage_(std::make_shared<rt::Stage>(width, height)),
+      library_(std::make_shared<rt::SymbolLibrary>()), previous_(installed) {
     installed = this;
     auto& runtime = rt::Runtime::current();
     stage_->setFrameRate(START_FRAME_RATE);
@@ -54,11 +38,11 @@ GameHost::GameHost(int width, int height)
         auto s = weakStage.lock();
         return s ? s->frameRate() : START_FRAME_RATE;
     });
-    hooks_.push_back(runtime.frameLoop().addHook(rt::FramePhase::DisplayList, [weakStage] {
+    displayListPhase_ = runtime.frameLoop().hook(rt::FramePhase::DisplayList, [weakStage] {
         if (auto s = weakStage.lock())
             s->broadcastEnterFrame();
         rt::MovieClip::advanceTimelines();
-    }));
+    });
 
     library_->setRoot("generated", GameAssets::generated());
     registerGameClasses(*library_);
@@ -78,12 +62,13 @@ GameHost::GameHost(int width, int height)
 }
 
 GameHost::~GameHost() {
-    resetRun();
-    if (auto* runtime = rt::Runtime::tryCurrent()) {
-        for (auto id : hooks_)
-            runtime->frameLoop().removeHook(id);
-    }
+    displayListPhase_.reset();
+    // The run ends with its display tree: the host lets go of it first, so the main stage goes
+    // while the run that made it is still the current one.
     stage_->removeChildren();
+    mainStage_.reset();
+    input_.reset();
+    run_.reset();
     installed = previous_;
 }
 
@@ -99,32 +84,9 @@ GameHost* GameHost::tryCurrent() {
     return installed;
 }
 
-void GameHost::resetRun() {
-    Framework::reset();
-    GoldManager::resetInstance();
-    FirebaseManager::reset();
-    SoundMaster::reset();
-    ADTimer::reset();
-    Localizing::reset();
-    LocalizingSprite::reset();
-    GameFont::reset();
-    UpgradeManager::data.reset();
-    UpgradeManager::data.superReset();
-    UpgradeManager::data_lv20.clear();
-    FieldGpu::bundle.reset();
-    PetGpu::bundle.reset();
-    PopBallResult::reset();
-    BallGpu::gravity = 0;
-    CustomCanGpu::enable = true;
-    TutoriHand::resetInstance();
-    LinkGemGrant::current().reset();
-    RankingButton::count() = 0;
-    ViewerCps::sampler() = CpsSampler{};
-}
-
 void GameHost::shutdown() {
-    if (Framework::data)
-        Framework::data->flushPending();
+    if (run_->data)
+        run_->data->flushPending();
     UpgradeManager::flushPending();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/FrameLoop.h"
+#include "runtime/FrameHookHandle.h"
 
 #include <memory>
 #include <vector>
@@ -16,12 +16,15 @@ class Renderer;
 
 namespace game {
 
+class Framework;
 class MainStage;
 
-/// Puts the game on a runtime: the platform stage, the symbol library with the game's classes
-/// bound to their symbols, and the main stage on top of the stage, whose frame 1 starts
-/// everything at the first frame. The executable and the end-to-end tests make one each, after
-/// the rt::Runtime they run on, and drive frames through the runtime's frame loop.
+/// Puts the game on a runtime: the run (`Framework`, which owns everything the run makes), the
+/// platform stage, the symbol library with the game's classes bound to their symbols, and the
+/// main stage on top of the stage, whose frame 1 starts everything at the first frame.
+/// Destroying the host ends the run: nothing it made stays registered on the runtime. The executable and the
+/// end-to-end tests make one each, after the rt::Runtime they run on, and drive frames through the runtime's
+/// frame loop.
 ///
 /// Within a frame's display-list phase, ENTER_FRAME goes out first and then every playing
 /// timeline moves on and runs its frame script.
@@ -47,18 +50,17 @@ public:
     /// Writes what is pending in the stores (the app is ending).
     void shutdown();
 
-    /// Forgets everything a run leaves in statics (the hub, the singletons, the converted
-    /// bundles, the texts), so that nothing outlives the runtime it was made on and the next
-    /// host starts afresh. The destructor calls it.
-    static void resetRun();
+    /// The run this host plays.
+    Framework& run() { return *run_; }
 
 private:
+    std::unique_ptr<Framework> run_;
     std::shared_ptr<rt::Stage> stage_;
     std::shared_ptr<rt::SymbolLibrary> library_;
     std::shared_ptr<MainStage> mainStage_;
     std::unique_ptr<rt::InputRouter> input_;
     std::unique_ptr<rt::render::Renderer> renderer_;
-    std::vector<rt::FrameHookId> hooks_;
+    rt::FrameHookHandle displayListPhase_;
     GameHost* previous_ = nullptr;
 };
 

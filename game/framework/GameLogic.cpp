@@ -25,6 +25,7 @@
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopName.h"
 #include "game/shop/starterpack/StarterPackManager.h"
+#include "game/ui/GoldCounter.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/ShadowGuard.h"
@@ -86,7 +87,7 @@ constexpr double MACRO_SPOT = 1;
 constexpr std::uint32_t MACRO_RUN = 20;
 
 int stage() {
-    return Framework::data ? Framework::data->memoryLoad().isClear : 0;
+    return Framework::current().data ? Framework::current().data->memoryLoad().isClear : 0;
 }
 
 double levelOf(std::uint32_t type) {
@@ -94,7 +95,7 @@ double levelOf(std::uint32_t type) {
 }
 
 std::shared_ptr<rt::DisplayObject> rootChild(const char* name) {
-    return Framework::root ? Framework::root->getChildByName(name) : nullptr;
+    return Framework::current().root ? Framework::current().root->getChildByName(name) : nullptr;
 }
 
 std::shared_ptr<rt::TextField> rootText(const char* name) {
@@ -108,24 +109,9 @@ void hide(const std::shared_ptr<rt::gpu::GpuDisplayObject>& object) {
 
 } // namespace
 
-GameLogic::GameLogic() : scheduler_(rt::Runtime::current().schedulerPtr()) {}
+GameLogic::GameLogic() = default;
 
-GameLogic::~GameLogic() {
-    // The ball's dispatcher lives for the run: a registration left behind would make a later
-    // logic at the same address look registered already.
-    removeEvent();
-    removeIntroEvents();
-    if (falling_ && Framework::root)
-        Framework::root->unlisten(rt::Event::ENTER_FRAME, this, &GameLogic::onFallFrame);
-}
-
-void GameLogic::cancelTimer(rt::TimerHandle& handle) {
-    if (handle == 0)
-        return;
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(handle);
-    handle = 0;
-}
+GameLogic::~GameLogic() = default;
 
 std::shared_ptr<rt::gpu::GpuClip> GameLogic::area() const {
     return res ? res->area() : nullptr;
@@ -146,18 +132,19 @@ std::optional<rt::Point> GameLogic::petPoint() const {
 // Scene entries
 
 void GameLogic::title() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    if (const auto& language = Framework::data->memoryLoad().option_localizing)
+    if (const auto& language = Framework::current().data->memoryLoad().option_localizing)
         Localizing::setMode(*language);
 }
 
 void GameLogic::title2() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    Framework::data->saveEnable(MarkFlag::RETURNING_TITLE, false);
-    if (!Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1) && (Framework::isAndroid() || Framework::isIOS()))
-        CrossPromotion::start(Framework::root,
+    Framework::current().data->saveEnable(MarkFlag::RETURNING_TITLE, false);
+    if (!Framework::current().data->isEnable(MarkFlag::TUTORIAL_STEP1) &&
+        (Framework::isAndroid() || Framework::isIOS()))
+        CrossPromotion::start(Framework::current().root,
                               rt::Runtime::current().settings().getString("STORE_PACKAGE_ID", ""));
 }
 
@@ -168,21 +155,21 @@ void GameLogic::game() {
         removeGame();
     removeIntroEvents();
     auto self = shared_from_this();
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
 
     if (auto name = rootText(TF_NAME))
         name->setText(data.custom->name);
 
-    state = PlayState::GROW;
+    state_ = PlayState::GROW;
     res = std::make_shared<FieldGpu>();
     if (auto gpu = GpuMain::getInst())
         gpu->addChild(res);
     auto field = area();
-    if (Framework::root) {
+    if (Framework::current().root) {
         if (field)
-            Framework::root->setDynamicProperty(AREA_PROPERTY, field);
+            Framework::current().root->setDynamicProperty(AREA_PROPERTY, field);
         else
-            Framework::root->removeDynamicProperty(AREA_PROPERTY);
+            Framework::current().root->removeDynamicProperty(AREA_PROPERTY);
     }
 
     pet = std::make_shared<PetGpu>();
@@ -205,17 +192,18 @@ void GameLogic::game() {
     auto sound = GameSound::getInstance();
     sound->titleStop();
     sound->bgm();
-    CustomCanGpu::enable = true;
+    CustomCanGpu::current().enable = true;
 
-    if (Framework::root)
-        Framework::root->listen(rt::Event::ENTER_FRAME, self, &GameLogic::onMainFrame);
-    pet->listen(PetGpu::COMPLETE, self, &GameLogic::onPetComplete);
+    if (Framework::current().root)
+        mainFrame_ =
+            Framework::current().root->subscribe(rt::Event::ENTER_FRAME, this, &GameLogic::onMainFrame);
+    petComplete_ = pet->subscribe(PetGpu::COMPLETE, this, &GameLogic::onPetComplete);
     if (auto name = rootText(TF_NAME))
-        name->listen(rt::MouseEvent::MOUSE_DOWN, self, &GameLogic::onNamePress);
+        namePress_ = name->subscribe(rt::MouseEvent::MOUSE_DOWN, this, &GameLogic::onNamePress);
 
-    auto gold = GoldManager::getInstance();
-    gold->updateCanBG();
-    gold->updateGold();
+    auto& counter = Framework::current().slot<GoldCounter>();
+    counter.updateCanBG();
+    counter.updateGold();
     UpgradeManager::updateSec();
 
     const int s = stage();
@@ -247,7 +235,7 @@ void GameLogic::onNamePress(rt::Event&) {
 
 void GameLogic::onMainFrame(rt::Event&) {
     auto field = area();
-    if (state != PlayState::MINIGAME || !Framework::isSystemEnable() || !field || !pet)
+    if (state_ != PlayState::MINIGAME || !Framework::current().isSystemEnable() || !field || !pet)
         return;
     const double target = BALL_CAMERA_X - pet->x();
     field->setX(field->x() + (target - field->x()) * BALL_CAMERA_PULL);
@@ -256,12 +244,17 @@ void GameLogic::onMainFrame(rt::Event&) {
 // ---------------------------------------------------------------------------------------------
 // The state machine and pet care
 
-void GameLogic::switchState(const std::string& s) {
+void GameLogic::endCustom() {
+    state_ = PlayState::GROW;
+}
+
+void GameLogic::switchState(PlayState s) {
     if (s == PlayState::HIT) {
         if (!pet)
             return;
-        const rt::Point pointer =
-            Framework::root ? rt::Point{Framework::root->mouseX(), Framework::root->mouseY()} : rt::Point{};
+        const rt::Point pointer = Framework::current().root ? rt::Point{Framework::current().root->mouseX(),
+                                                                        Framework::current().root->mouseY()}
+                                                            : rt::Point{};
         if (isMacro(pointer))
             return;
         pet->setState(PetEvent::HIT);
@@ -270,9 +263,9 @@ void GameLogic::switchState(const std::string& s) {
         sound->chick();
         return;
     }
-    if (s == state)
+    if (s == state_)
         return;
-    state = s;
+    state_ = s;
     if (!pet)
         return;
     if (s == PlayState::MINIGAME) {
@@ -288,17 +281,17 @@ void GameLogic::switchState(const std::string& s) {
 }
 
 void GameLogic::onPetComplete(rt::Event&) {
-    if (state == PlayState::CUSTOM) {
-        state = PlayState::GROW;
-    } else if (state == PlayState::FOOD) {
+    if (state_ == PlayState::CUSTOM) {
+        state_ = PlayState::GROW;
+    } else if (state_ == PlayState::FOOD) {
         if (pet)
             pet->setState(PetEvent::HAPPY);
-        Framework::data->foodUp();
-        state = PlayState::GROW;
-    } else if (state == PlayState::MINIGAME) {
+        Framework::current().data->foodUp();
+        state_ = PlayState::GROW;
+    } else if (state_ == PlayState::MINIGAME) {
         if (pet && pet->state() == PetEvent::HAPPY)
-            state = PlayState::GROW;
-    } else if (state == PlayState::CICLE) {
+            state_ = PlayState::GROW;
+    } else if (state_ == PlayState::CICLE) {
         ending();
     }
 }
@@ -306,9 +299,9 @@ void GameLogic::onPetComplete(rt::Event&) {
 void GameLogic::startCycle() {
     if (!pet)
         return;
-    state = PlayState::CICLE;
+    state_ = PlayState::CICLE;
     pet->setState(PetEvent::WASHING);
-    CustomCanGpu::enable = false;
+    CustomCanGpu::current().enable = false;
 }
 
 bool GameLogic::isMacro(const rt::Point& point) {
@@ -339,13 +332,13 @@ void GameLogic::startWashing() {
         return;
     washingDone_ = false;
     washing = std::make_shared<WashingGpu>();
-    auto button = Framework::root ? rt::findByPath(*Framework::root, WASHING_BUTTON) : nullptr;
+    auto button =
+        Framework::current().root ? rt::findByPath(*Framework::current().root, WASHING_BUTTON) : nullptr;
     washing->setX(button ? button->x() : 0);
     washing->setY(WASHING_START_Y);
     field->addChild(washing);
-    auto self = shared_from_this();
-    washing->listen(rt::Event::ENTER_FRAME, self, &GameLogic::onWashingFrame);
-    washing->listen(rt::gpu::GpuClip::SEQUENCE_END, self, &GameLogic::onWashingEnd);
+    washingFrame_ = washing->subscribe(rt::Event::ENTER_FRAME, this, &GameLogic::onWashingFrame);
+    washingEnd_ = washing->subscribe(rt::gpu::GpuClip::SEQUENCE_END, this, &GameLogic::onWashingEnd);
 }
 
 void GameLogic::onWashingFrame(rt::Event&) {
@@ -369,7 +362,7 @@ void GameLogic::onWashingFrame(rt::Event&) {
     drop->start(washing->x(), washing->y());
     waters_.push_back(drop);
     pet->setState(PetEvent::WASHING);
-    Framework::data->cleanUp();
+    Framework::current().data->cleanUp();
     washingDone_ = true;
 }
 
@@ -381,16 +374,16 @@ void GameLogic::endWashing(bool teardown) {
     // The drops only live while a washing runs, so without one there is nothing to end.
     if (!washing)
         return;
-    washing->unlisten(rt::Event::ENTER_FRAME, this, &GameLogic::onWashingFrame);
-    washing->unlisten(rt::gpu::GpuClip::SEQUENCE_END, this, &GameLogic::onWashingEnd);
+    washingFrame_.reset();
+    washingEnd_.reset();
     auto clip = std::move(washing);
     clip->removeFromParent(true);
     GameSound::getInstance()->waterStop();
     if (!teardown) {
-        state = PlayState::GROW;
+        state_ = PlayState::GROW;
         if (washingDone_) {
-            if (Framework::ui)
-                Framework::ui->stepUp();
+            if (Framework::current().ui)
+                Framework::current().ui->stepUp();
             if (pet)
                 pet->setState(PetEvent::HAPPY);
         }
@@ -407,10 +400,10 @@ void GameLogic::startBallGame() {
     auto field = area();
     if (!field || !pet)
         return;
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     data.ball_speed = data.ball_speed_init;
     if (!ball) {
-        BallGpu::gravity = 0;
+        BallGpu::current().gravity = 0;
         ball = BallGpu::create();
         placeBall();
         if (auto rect = field->getChildByName(FieldGpu::RECT))
@@ -422,16 +415,7 @@ void GameLogic::startBallGame() {
     if (stage() >= ClearStage::IDLE && data.isEnable(MarkFlag::FIRST_BALL_GAME2))
         data.saveEnable(MarkFlag::FIRST_BALL_GAME2);
 
-    cancelTimer(ballSetUp_);
-    if (auto scheduler = scheduler_.lock()) {
-        std::weak_ptr<GameLogic> weak = shared_from_this();
-        ballSetUp_ = scheduler->delay(BALL_SET_UP_DELAY, [weak] {
-            if (auto logic = weak.lock()) {
-                logic->ballSetUp_ = 0;
-                logic->setUpBallGame();
-            }
-        });
-    }
+    ballSetUp_ = rt::Runtime::current().scheduler().schedule(BALL_SET_UP_DELAY, [this] { setUpBallGame(); });
 }
 
 void GameLogic::placeBall() {
@@ -445,22 +429,21 @@ void GameLogic::placeBall() {
 void GameLogic::setUpBallGame() {
     if (!ball || !pet)
         return;
-    auto self = shared_from_this();
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     const int s = stage();
     countingHits_ = s > ClearStage::NEW_GAME && levelOf(UpgradeManager::TYPE_BALL1) > 0;
     if (countingHits_) {
         if (auto gpu = GpuMain::getInst())
-            gpu->listen(rt::gpu::TouchEvent::TOUCH, self, &GameLogic::onBallTouch);
+            ballTouch_ = gpu->subscribe(rt::gpu::TouchEvent::TOUCH, this, &GameLogic::onBallTouch);
     }
     if (s >= ClearStage::FIRST_ENDING)
         PopBallResult::create();
     data.ball_count = 0;
     data.ball_count_key = ShadowGuard::shadow(0);
-    CustomCanGpu::enable = false;
-    BallGpu::gravity = BALL_GRAVITY;
-    BallGpu::dispatcher()->listen(BallGpu::BOUND_RIGHT, self, &GameLogic::onBoundRight);
-    BallGpu::dispatcher()->listen(BallGpu::BOUND_BOTTOM, self, &GameLogic::onBoundBottom);
+    CustomCanGpu::current().enable = false;
+    BallGpu::current().gravity = BALL_GRAVITY;
+    boundRight_ = BallGpu::dispatcher()->subscribe(BallGpu::BOUND_RIGHT, this, &GameLogic::onBoundRight);
+    boundBottom_ = BallGpu::dispatcher()->subscribe(BallGpu::BOUND_BOTTOM, this, &GameLogic::onBoundBottom);
     ballTose();
 }
 
@@ -479,7 +462,7 @@ void GameLogic::hitBall(double x, double y) {
         return;
     if (isMacro({x, y}))
         return;
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     if (std::isfinite(data.ball_count) && ShadowGuard::agrees(data.ball_count, data.ball_count_key)) {
         data.ball_count += 1;
         data.ball_count_key = ShadowGuard::shadow(data.ball_count);
@@ -498,7 +481,7 @@ void GameLogic::hitBall(double x, double y) {
 void GameLogic::ballTose() {
     if (!ball)
         return;
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     auto& random = rt::Runtime::current().random();
     const double s = data.ball_speed;
     const double r1 = random.next();
@@ -522,7 +505,7 @@ void GameLogic::ballBonus(double x, double y) {
     double v = UpgradeManager::getTotalValue(UpgradeManager::TYPE_BALL1);
     auto label = FXGold::create(x, y - BONUS_LIFT);
     double scale = LABEL_SCALE;
-    if (Framework::data->ball_count >= BALL_FEVER_HITS) {
+    if (Framework::current().data->ball_count >= BALL_FEVER_HITS) {
         const auto type = UpgradeManager::TYPE_SUPER_BALL;
         const double bonus = UpgradeManager::getSuperValue(type, static_cast<std::uint32_t>(levelOf(type)));
         v = v + v * bonus / 100;
@@ -562,23 +545,22 @@ void GameLogic::onBoundBottom(rt::Event&) {
 
 void GameLogic::endBallGame() {
     PopBallResult::gameover();
-    Framework::data->ball_count = 0;
-    CustomCanGpu::enable = true;
+    Framework::current().data->ball_count = 0;
+    CustomCanGpu::current().enable = true;
     disposeBall();
     removeBallEvents();
-    state = PlayState::GROW;
+    state_ = PlayState::GROW;
     if (pet)
         pet->setState(PetEvent::HAPPY);
     TutoriHand::getInstance()->removeTutoriBall();
 }
 
 void GameLogic::removeBallEvents() {
-    cancelTimer(ballSetUp_);
+    ballSetUp_.cancel();
     countingHits_ = false;
-    if (auto gpu = GpuMain::getInst())
-        gpu->unlisten(rt::gpu::TouchEvent::TOUCH, this, &GameLogic::onBallTouch);
-    BallGpu::dispatcher()->unlisten(BallGpu::BOUND_RIGHT, this, &GameLogic::onBoundRight);
-    BallGpu::dispatcher()->unlisten(BallGpu::BOUND_BOTTOM, this, &GameLogic::onBoundBottom);
+    ballTouch_.reset();
+    boundRight_.reset();
+    boundBottom_.reset();
 }
 
 void GameLogic::disposeBall() {
@@ -606,12 +588,12 @@ void GameLogic::ending() {
         if (auto pile = field->getChildByName(FieldGpu::CAN_PILE))
             pile->setAlpha(0);
     }
-    auto self = shared_from_this();
-    if (Framework::root) {
+    if (Framework::current().root) {
         falling_ = true;
-        Framework::root->listen(rt::Event::ENTER_FRAME, self, &GameLogic::onFallFrame);
-        Framework::root->gotoAndStop(FALL_FRAME, Framework::root->currentScene().name);
-        if (auto* platform = Framework::root->stage())
+        fallFrame_ =
+            Framework::current().root->subscribe(rt::Event::ENTER_FRAME, this, &GameLogic::onFallFrame);
+        Framework::current().root->gotoAndStop(FALL_FRAME, Framework::current().root->currentScene().name);
+        if (auto* platform = Framework::current().root->stage())
             platform->setFocus(nullptr);
     }
     auto sound = GameSound::getInstance();
@@ -627,23 +609,22 @@ void GameLogic::onFallFrame(rt::Event&) {
         pet->setY(pet->y() + fallSpeed_);
     if (pet && pet->y() <= FALL_END_Y)
         return;
-    if (Framework::root)
-        Framework::root->unlisten(rt::Event::ENTER_FRAME, this, &GameLogic::onFallFrame);
+    fallFrame_.reset();
     falling_ = false;
     removeGame();
-    if (Framework::scene)
-        Framework::scene->goEnding();
+    if (Framework::current().scene)
+        Framework::current().scene->goEnding();
 }
 
 void GameLogic::createTipPop() {
-    const CustomData& looks = *Framework::data->custom;
+    const CustomData& looks = *Framework::current().data->custom;
     const std::string name = looks.name;
     const std::uint32_t head = looks.head();
     const std::uint32_t eye = looks.eye();
     const std::uint32_t body = looks.body();
     const std::uint32_t etc = looks.etc();
-    Framework::scene->goIntroSkip();
-    CustomData& custom = *Framework::data->custom;
+    Framework::current().scene->goIntroSkip();
+    CustomData& custom = *Framework::current().data->custom;
     custom.name = name;
     custom.setHead(head);
     custom.setEye(eye);
@@ -657,20 +638,16 @@ void GameLogic::createTipPop() {
 // Teardown
 
 void GameLogic::removeEvent() {
-    if (Framework::root)
-        Framework::root->unlisten(rt::Event::ENTER_FRAME, this, &GameLogic::onMainFrame);
-    if (pet)
-        pet->unlisten(PetGpu::COMPLETE, this, &GameLogic::onPetComplete);
-    if (auto name = rootText(TF_NAME))
-        name->unlisten(rt::MouseEvent::MOUSE_DOWN, this, &GameLogic::onNamePress);
+    mainFrame_.reset();
+    petComplete_.reset();
+    namePress_.reset();
     removeBallEvents();
 }
 
 void GameLogic::removeGame() {
     removeEvent();
     if (falling_) {
-        if (Framework::root)
-            Framework::root->unlisten(rt::Event::ENTER_FRAME, this, &GameLogic::onFallFrame);
+        fallFrame_.reset();
         falling_ = false;
     }
     if (ball) {
@@ -691,8 +668,8 @@ void GameLogic::removeGame() {
         actor->removeEvent();
         actor->dispose();
     }
-    if (Framework::root)
-        Framework::root->removeDynamicProperty(AREA_PROPERTY);
+    if (Framework::current().root)
+        Framework::current().root->removeDynamicProperty(AREA_PROPERTY);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -712,21 +689,21 @@ std::string GameLogic::randomName() {
 
 void GameLogic::intro() {
     removeIntroEvents();
-    auto self = shared_from_this();
     if (auto field = rootText(TF_INTRO)) {
         field->setText(randomName());
-        const auto& saved = Framework::data->memoryLoad().firstName;
+        const auto& saved = Framework::current().data->memoryLoad().firstName;
         if (saved && !saved->empty())
             field->setText(*saved);
     }
-    if (!Framework::root)
+    if (!Framework::current().root)
         return;
     introRunning_ = true;
-    Framework::root->listen(rt::Event::ENTER_FRAME, self, &GameLogic::onIntroFrame);
+    introFrame_ =
+        Framework::current().root->subscribe(rt::Event::ENTER_FRAME, this, &GameLogic::onIntroFrame);
     if (auto random = rootChild(BTN_RANDOM))
-        random->listen(rt::MouseEvent::CLICK, self, &GameLogic::onRandomName);
+        randomName_ = random->subscribe(rt::MouseEvent::CLICK, this, &GameLogic::onRandomName);
     if (auto next = rootChild(BTN_GAME_START))
-        next->listen(rt::MouseEvent::CLICK, self, &GameLogic::onNextName);
+        nextName_ = next->subscribe(rt::MouseEvent::CLICK, this, &GameLogic::onNextName);
 }
 
 void GameLogic::onIntroFrame(rt::Event&) {
@@ -751,7 +728,7 @@ void GameLogic::onNextName(rt::Event&) {
     if (!field || field->text().empty())
         return;
     const std::string name = field->text();
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     data.memoryLoad().firstName = name;
     data.memorySave();
     data.custom->name = name;
@@ -768,8 +745,7 @@ void GameLogic::removeIntroEvents() {
     if (!introRunning_)
         return;
     introRunning_ = false;
-    if (Framework::root)
-        Framework::root->unlisten(rt::Event::ENTER_FRAME, this, &GameLogic::onIntroFrame);
+    introFrame_.reset();
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/framework/PlayState.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/Point.h"
 #include "runtime/Scheduler.h"
 
@@ -30,7 +31,7 @@ class WaterGpu;
 /// The play logic: the play state, the play field and the pet of each game, the player's care
 /// actions (tapping the pet, feeding, washing, customising, the cycle that ends with a can), the
 /// ball game, the naming screen and the entries of the title and game scenes. One instance for
-/// the run, `Framework::logic`.
+/// the run, `Framework::current().logic`.
 ///
 /// A game runs from `game()` (each entry into the game scene) to `removeGame()` (an ending, a
 /// language change). Between games `pet`, `res` and `washing` are null and only the title
@@ -62,9 +63,8 @@ public:
     GameLogic(const GameLogic&) = delete;
     GameLogic& operator=(const GameLogic&) = delete;
 
-    /// The current play state (PlayState); "grow" at each game start. The HUD controller
-    /// writes it directly too ("grow" when the customisation window closes).
-    std::string state = PlayState::GROW;
+    /// The current play state; GROW at each game start.
+    PlayState state() const { return state_; }
     /// The pet actor and the play field of the running game; null between games.
     std::shared_ptr<PetGpu> pet;
     std::shared_ptr<FieldGpu> res;
@@ -87,7 +87,9 @@ public:
     /// otherwise only a hit sequence and sounds); the current state again does nothing; any
     /// other state is entered with its action ("minigame" starts the ball game, "food" feeds,
     /// "washing" washes, "custom" stops the pet).
-    void switchState(const std::string& s);
+    void switchState(PlayState s);
+    /// Back to GROW once the customisation window has closed.
+    void endCustom();
     /// Starts a washing unless one runs.
     void startWashing();
     /// The cycle button: the pet runs off ("cicle"), and the cycle ending follows its run.
@@ -152,8 +154,6 @@ private:
     void onNextName(rt::Event& e);
     void removeIntroEvents();
 
-    void cancelTimer(rt::TimerHandle& handle);
-
     std::shared_ptr<ScrollFieldGpu> camera_;
     std::vector<std::shared_ptr<WaterGpu>> waters_;
     bool washingDone_ = false;
@@ -162,14 +162,28 @@ private:
     std::uint32_t macroCount_ = 0;
 
     bool countingHits_ = false;
-    rt::TimerHandle ballSetUp_ = 0;
 
     double fallSpeed_ = 0;
     bool falling_ = false;
 
     bool introRunning_ = false;
 
-    std::weak_ptr<rt::Scheduler> scheduler_;
+    PlayState state_ = PlayState::GROW;
+
+    // Last, so that they go first: no call of a dying logic can come in.
+    rt::ScheduledCall ballSetUp_;
+    rt::ListenerHandle mainFrame_;
+    rt::ListenerHandle petComplete_;
+    rt::ListenerHandle namePress_;
+    rt::ListenerHandle washingFrame_;
+    rt::ListenerHandle washingEnd_;
+    rt::ListenerHandle ballTouch_;
+    rt::ListenerHandle boundRight_;
+    rt::ListenerHandle boundBottom_;
+    rt::ListenerHandle fallFrame_;
+    rt::ListenerHandle introFrame_;
+    rt::ListenerHandle randomName_;
+    rt::ListenerHandle nextName_;
 };
 
 } // namespace game

@@ -28,19 +28,19 @@ constexpr double HINT_X = 425;
 constexpr double HINT_Y = 450;
 
 void setQuality(rt::StageQuality quality) {
-    if (auto* stage = Framework::root ? Framework::root->stage() : nullptr)
+    if (auto* stage = Framework::current().root ? Framework::current().root->stage() : nullptr)
         stage->setQuality(quality);
 }
 
 std::shared_ptr<rt::DisplayObject> named(const char* name) {
-    return Framework::root ? Framework::root->getChildByName(name) : nullptr;
+    return Framework::current().root ? Framework::current().root->getChildByName(name) : nullptr;
 }
 
 /// Sets the one-shot mark and logs its event the first time only.
 void markOnce(int mark, const char* event) {
-    if (!Framework::data->isEnable(mark))
+    if (!Framework::current().data->isEnable(mark))
         return;
-    Framework::data->saveEnable(mark);
+    Framework::current().data->saveEnable(mark);
     FirebaseManager::logEvent(event);
 }
 
@@ -60,9 +60,9 @@ std::shared_ptr<GameScene> GameScene::self() {
 void GameScene::go(const std::string& name, const Frame& frame) {
     scene = name;
     if (const int* number = std::get_if<int>(&frame))
-        Framework::root->gotoAndPlay(*number, name);
+        Framework::current().root->gotoAndPlay(*number, name);
     else
-        Framework::root->gotoAndPlay(std::get<std::string>(frame), name);
+        Framework::current().root->gotoAndPlay(std::get<std::string>(frame), name);
     dispatchEvent(rt::Event(rt::Event::CHANGE));
 }
 
@@ -81,21 +81,21 @@ void GameScene::goGame() {
 }
 
 void GameScene::goIntroSkip() {
-    Framework::sound->title_bgm();
+    Framework::current().sound->title_bgm();
     goGame();
 }
 
 void GameScene::goEnding() {
-    auto& record = Framework::data->memoryLoad();
+    auto& record = Framework::current().data->memoryLoad();
     if (record.isClear == 0) {
         go(SceneName::ENDING, 1);
-        Framework::data->clearSave(1);
-        Framework::data->saveOption();
+        Framework::current().data->clearSave(1);
+        Framework::current().data->saveOption();
         markOnce(MarkFlag::GO_FIRST_ENDING, FirebaseManager::GO_FIRST_ENDING);
         return;
     }
     go(SceneName::ENDING, std::string("fast_ending"));
-    Framework::sound->ending_bgm();
+    Framework::current().sound->ending_bgm();
 }
 
 void GameScene::goEnding2() {
@@ -116,14 +116,14 @@ void GameScene::startButtonAd(std::function<void()> then) {
 
 void GameScene::title() {
     setQuality(rt::StageQuality::High);
-    Framework::sound->titleStop();
-    Framework::sound->title_bgm();
-    if (Framework::data->haveMemory()) {
+    Framework::current().sound->titleStop();
+    Framework::current().sound->title_bgm();
+    if (Framework::current().data->haveMemory()) {
         // The returning player's frame runs its own script (title2) before this returns.
-        Framework::root->gotoAndStop(std::string_view("title2"));
+        Framework::current().root->gotoAndStop(std::string_view("title2"));
         return;
     }
-    Framework::root->stop();
+    Framework::current().root->stop();
     if (auto start = named("btn_start1"))
         start->listen(rt::MouseEvent::CLICK, self(), &GameScene::onTitleStart);
     markOnce(MarkFlag::TITLE_INIT, FirebaseManager::TITLE_INIT);
@@ -141,7 +141,7 @@ void GameScene::title() {
 void GameScene::showHint() {
     hintDelay_ = 0;
     auto hint = LinkageManager::getDisplayObject(HINT_LINKAGE);
-    if (!hint || !Framework::root)
+    if (!hint || !Framework::current().root)
         return;
     // A hint never takes a press meant for the button beneath it.
     hint->setMouseEnabled(false);
@@ -151,7 +151,7 @@ void GameScene::showHint() {
     hint->setScaleY(HINT_SCALE);
     hint->setX(HINT_X);
     hint->setY(HINT_Y);
-    Framework::root->addChild(hint);
+    Framework::current().root->addChild(hint);
     hint_ = hint;
 }
 
@@ -195,7 +195,7 @@ void GameScene::onTitle2Start(rt::Event&) {
         auto s = weak.lock();
         if (!s)
             return;
-        const auto& name = Framework::data->memoryLoad().firstName;
+        const auto& name = Framework::current().data->memoryLoad().firstName;
         if (!name || name->empty())
             s->goIntro();
         else
@@ -213,7 +213,7 @@ void GameScene::onMore(rt::Event&) {
 }
 
 void GameScene::intro() {
-    Framework::sound->title_bgm();
+    Framework::current().sound->title_bgm();
     if (auto next = named("btn_game_start"))
         next->listen(rt::MouseEvent::CLICK, self(), &GameScene::onGameStart);
 }
@@ -237,14 +237,14 @@ void GameScene::onGameStart(rt::Event&) {
 
 void GameScene::ending() {
     auto ads = ADMobUtil::getInstance();
-    if (Framework::data->memoryLoad().isClear >= 2 && ADTimer::isReady() && ads->isEnable() &&
+    if (Framework::current().data->memoryLoad().isClear >= 2 && ADTimer::isReady() && ads->isEnable() &&
         ads->isInterstitialReady())
         ads->showPendingInterstitial([] { ADTimer::updateTime(); });
 }
 
 void GameScene::endingRetry() {
-    Framework::sound->endingStop();
-    Framework::sound->candrop_loopStop();
+    Framework::current().sound->endingStop();
+    Framework::current().sound->candrop_loopStop();
     SoundMaster::stopAll();
     FirebaseManager::logEvent(FirebaseManager::ENDING2_RETRY);
     goIntroSkip();

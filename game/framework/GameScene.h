@@ -15,7 +15,7 @@ class DisplayObject;
 
 namespace game {
 
-/// The scene flow: moves the main stage (Framework::root) between its named scenes, remembers
+/// The scene flow: moves the main stage (Framework::current().root) between its named scenes, remembers
 /// the current one and announces every change with rt::Event::CHANGE. The announcement comes
 /// after `scene` is set and after the destination frame's script has run, so its listeners
 /// (the idle ticker, the tutorial hands, the next-upgrade gauge) see the new scene set up.
@@ -23,7 +23,7 @@ namespace game {
 /// It also runs the two title screens, the naming screen's confirmation, the interstitial that
 /// may come before play and after an ending, and the ways back from the endings into play.
 ///
-/// One instance for the run, Framework::scene. Listeners it puts on the title and naming
+/// One instance for the run, Framework::current().scene. Listeners it puts on the title and naming
 /// buttons capture it weakly; the buttons are fresh instances at each entry of their scene, so
 /// each entry adds its own.
 class GameScene final : public rt::EventDispatcher {

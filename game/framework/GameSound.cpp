@@ -15,20 +15,20 @@ namespace {
 constexpr double MUSIC_LOOPS = 999999;
 
 bool muted() {
-    return Framework::data && Framework::data->option_mute;
+    return Framework::current().data && Framework::current().data->option_mute;
 }
 
 } // namespace
 
 std::shared_ptr<GameSound> GameSound::getInstance() {
-    static std::shared_ptr<GameSound> instance;
-    // One per run; a new runtime (a test, a restart) gets a fresh one bound to its scheduler.
-    if (!instance || instance->scheduler_.expired())
-        instance = std::make_shared<GameSound>();
-    return instance;
+    // The hub's sound cues; made here when a part asks before the hub's start-up makes them.
+    auto& run = Framework::current();
+    if (!run.sound)
+        run.sound = std::make_shared<GameSound>();
+    return run.sound;
 }
 
-GameSound::GameSound() : scheduler_(rt::Runtime::current().schedulerPtr()), root_(Framework::root) {
+GameSound::GameSound() : scheduler_(rt::Runtime::current().schedulerPtr()), root_(Framework::current().root) {
     if (auto root = root_.lock()) {
         root->listen(rt::Event::ACTIVATE, this, &GameSound::onActivate);
         root->listen(rt::Event::DEACTIVATE, this, &GameSound::onDeactivate);

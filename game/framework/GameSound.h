@@ -31,11 +31,11 @@ public:
     static constexpr const char* WATER = "sound_water";
     static constexpr const char* CLOSE_DOOR = "sound_closeDoor";
 
-    /// The one instance of the run, made on the first call (after Framework::root and
-    /// Framework::data); a new runtime gets a new one.
+    /// The one instance of the run, made on the first call (after Framework::current().root and
+    /// Framework::current().data); a new runtime gets a new one.
     static std::shared_ptr<GameSound> getInstance();
 
-    /// Hooks the activation events of Framework::root (when set) and applies a saved mute.
+    /// Hooks the activation events of Framework::current().root (when set) and applies a saved mute.
     GameSound();
     ~GameSound();
     GameSound(const GameSound&) = delete;

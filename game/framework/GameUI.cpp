@@ -142,7 +142,7 @@ constexpr milliseconds PREMIUM_CYCLE{2'000};
 constexpr double FULL_NEED = 100;
 
 int stage() {
-    return Framework::data ? Framework::data->memoryLoad().isClear : ClearStage::NEW_GAME;
+    return Framework::current().data ? Framework::current().data->memoryLoad().isClear : ClearStage::NEW_GAME;
 }
 
 double levelOf(std::uint32_t type) {
@@ -191,7 +191,14 @@ void gameFont(const std::shared_ptr<rt::DisplayObject>& object) {
 
 } // namespace
 
-GameUI::GameUI() : root_(Framework::root), scheduler_(rt::Runtime::current().schedulerPtr()) {}
+GameUI::GameUI() : root_(Framework::current().root) {
+    if (auto& data = Framework::current().data)
+        needsChange_ = data->subscribe(GameData::CHANGE_NEEDS, this, &GameUI::onNeedsChange);
+}
+
+void GameUI::onNeedsChange(rt::Event&) {
+    update();
+}
 
 GameUI::~GameUI() = default;
 
@@ -201,8 +208,8 @@ std::shared_ptr<rt::DisplayObject> GameUI::find(const std::string& path) const {
 }
 
 void GameUI::later(milliseconds wait, std::function<void()> fn) {
-    if (auto scheduler = scheduler_.lock())
-        scheduler->delay(wait, std::move(fn));
+    std::erase_if(later_, [](const rt::ScheduledCall& call) { return !call.pending(); });
+    later_.push_back(rt::Runtime::current().scheduler().schedule(wait, std::move(fn)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,7 +231,7 @@ void GameUI::setUp() {
     clean_ = std::dynamic_pointer_cast<UIBar>(find("playBar.clean"));
 
     auto self = shared_from_this();
-    if (auto& logic = Framework::logic) {
+    if (auto& logic = Framework::current().logic) {
         if (logic->pet && logic->pet->mc)
             wire(logic->pet->mc, rt::gpu::TouchEvent::TOUCH, &GameUI::onPetTouch);
         if (logic->res)
@@ -253,8 +260,8 @@ void GameUI::setUp() {
         if (auto field = find(name))
             field->setMouseEnabled(false);
     std::shared_ptr<rt::gpu::GpuDisplayObject> keyClip;
-    if (Framework::logic && Framework::logic->res)
-        if (auto area = Framework::logic->res->area())
+    if (Framework::current().logic && Framework::current().logic->res)
+        if (auto area = Framework::current().logic->res->area())
             keyClip = area->getChildByName(FieldGpu::KEY_ANI);
     const bool purchases = s >= ClearStage::IDLE;
     if (keyClip)
@@ -285,7 +292,7 @@ void GameUI::wire(const std::shared_ptr<rt::EventDispatcher>& target, const std:
                   void (GameUI::*method)(rt::Event&)) {
     if (!target)
         return;
-    wired_.emplace_back(target, target->listen(type, shared_from_this(), method));
+    wired_.push_back(target->subscribe(type, this, method));
 }
 
 void GameUI::wireButton(const std::string& path, void (GameUI::*method)(rt::Event&), bool buttonMode) {
@@ -303,9 +310,9 @@ void GameUI::applyStageVisibility(int s) {
             hide(find(name));
     }
     if (s == ClearStage::NEW_GAME) {
-        firstPlayRelease(Framework::data->memoryLoad().step);
+        firstPlayRelease(Framework::current().data->memoryLoad().step);
     } else if (s == ClearStage::FIRST_ENDING) {
-        if (Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1)) {
+        if (Framework::current().data->isEnable(MarkFlag::TUTORIAL_STEP1)) {
             popInLater(BTN_CUSTOM, STAGE1_CUSTOM);
         } else {
             popInLater(BTN_SHOP, STAGE1_SHOP);
@@ -354,16 +361,16 @@ void GameUI::startWatcher() {
     // A pulse of its own rather than a listener on the main stage: the watcher outlives the
     // stay, and the main stage's frame listeners belong to the stay.
     watcher_ = std::make_shared<rt::Sprite>();
-    watcher_->listen(rt::Event::ENTER_FRAME, shared_from_this(), &GameUI::onWatchFrame);
+    watcherFrame_ = watcher_->subscribe(rt::Event::ENTER_FRAME, this, &GameUI::onWatchFrame);
 }
 
 void GameUI::onWatchFrame(rt::Event&) {
     if (levelOf(UpgradeManager::TYPE_QUALITY1) < 1)
         return;
-    const auto pulse = std::move(watcher_);
-    pulse->unlisten(rt::Event::ENTER_FRAME, this, &GameUI::onWatchFrame);
+    watcherFrame_.reset();
+    watcher_.reset();
     if (stage() < ClearStage::IDLE)
-        Framework::data->clearSave(ClearStage::IDLE);
+        Framework::current().data->clearSave(ClearStage::IDLE);
     ADMobUtil::getInstance()->showBanner();
     for (const char* name : {BTN_CUSTOM, BTN_FOOD, BTN_WASHING, BTN_CIRCLE, BTN_BALL, BTN_GIFT})
         show(find(name));
@@ -372,9 +379,6 @@ void GameUI::onWatchFrame(rt::Event&) {
 void GameUI::removeEvent() {
     hunger_.reset();
     clean_.reset();
-    for (const auto& [target, id] : wired_)
-        if (auto t = target.lock())
-            t->removeEventListener(id);
     wired_.clear();
 }
 
@@ -382,42 +386,42 @@ void GameUI::removeEvent() {
 // Needs bars and marks
 
 void GameUI::init() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
     if (auto bar = hunger_.lock())
-        bar->setValue(Framework::data->hunger);
+        bar->setValue(Framework::current().data->hunger);
     if (auto bar = clean_.lock())
-        bar->setValue(Framework::data->clean);
+        bar->setValue(Framework::current().data->clean);
 }
 
 double GameUI::hunger() const {
-    return Framework::data ? Framework::data->hunger : 0;
+    return Framework::current().data ? Framework::current().data->hunger : 0;
 }
 
 double GameUI::clean() const {
-    return Framework::data ? Framework::data->clean : 0;
+    return Framework::current().data ? Framework::current().data->clean : 0;
 }
 
 void GameUI::setHunger(double v) {
     auto bar = hunger_.lock();
-    if (!bar || !Framework::data)
+    if (!bar || !Framework::current().data)
         return;
     bar->setTweenValue(v);
-    Framework::data->hunger = bar->value();
+    Framework::current().data->hunger = bar->value();
 }
 
 void GameUI::setClean(double v) {
     auto bar = clean_.lock();
-    if (!bar || !Framework::data)
+    if (!bar || !Framework::current().data)
         return;
     bar->setTweenValue(v);
-    Framework::data->clean = bar->value();
+    Framework::current().data->clean = bar->value();
 }
 
 void GameUI::update() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     setHunger(data.hunger);
     setClean(data.clean);
     const bool premium = data.isPremium();
@@ -460,9 +464,9 @@ std::shared_ptr<FlashingBtn> GameUI::effect(const std::shared_ptr<rt::DisplayObj
 // First-play steps
 
 void GameUI::stepUp(std::uint32_t n) {
-    if (stage() != ClearStage::NEW_GAME || !Framework::data)
+    if (stage() != ClearStage::NEW_GAME || !Framework::current().data)
         return;
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     auto& record = data.memoryLoad();
     record.step = record.step + n;
     data.memorySave();
@@ -483,19 +487,20 @@ void GameUI::stepUp(std::uint32_t n) {
 // Buttons
 
 bool GameUI::isGrow() const {
-    return Framework::logic && Framework::logic->state == PlayState::GROW;
+    return Framework::current().logic && Framework::current().logic->state() == PlayState::GROW;
 }
 
 void GameUI::onPetTouch(rt::Event& e) {
-    if (!touchBegan(e) || stage() == ClearStage::FIRST_ENDING || !Framework::logic)
+    if (!touchBegan(e) || stage() == ClearStage::FIRST_ENDING || !Framework::current().logic)
         return;
-    const auto& state = Framework::logic->state;
+    const auto state = Framework::current().logic->state();
     if (state == PlayState::GROW || state == PlayState::HIT)
-        Framework::logic->switchState(PlayState::HIT);
+        Framework::current().logic->switchState(PlayState::HIT);
 }
 
 void GameUI::onAreaTouch(rt::Event& e) {
-    if (touchBegan(e) && Framework::logic && Framework::logic->state == PlayState::CUSTOM)
+    if (touchBegan(e) && Framework::current().logic &&
+        Framework::current().logic->state() == PlayState::CUSTOM)
         closeCustom();
 }
 
@@ -516,7 +521,7 @@ void GameUI::onFood(rt::Event&) {
 void GameUI::onWashing(rt::Event&) {
     if (!isGrow())
         return;
-    Framework::logic->switchState(PlayState::WASHING);
+    Framework::current().logic->switchState(PlayState::WASHING);
     GameSound::getInstance()->water();
     FirebaseManager::logEvent(FirebaseManager::GAME_WASING);
 }
@@ -526,24 +531,24 @@ void GameUI::onCustom(rt::Event&) {
         return;
     if (auto window = custom_.lock())
         window->open();
-    Framework::logic->switchState(PlayState::CUSTOM);
+    Framework::current().logic->switchState(PlayState::CUSTOM);
     FirebaseManager::logEvent(FirebaseManager::GAME_CUSTOM);
 }
 
 void GameUI::onCustomClose(rt::Event&) {
-    if (Framework::logic && Framework::logic->state == PlayState::CUSTOM)
+    if (Framework::current().logic && Framework::current().logic->state() == PlayState::CUSTOM)
         closeCustom();
 }
 
 void GameUI::closeCustom() {
     if (auto window = custom_.lock())
         window->close();
-    GameLogic& logic = *Framework::logic;
-    logic.state = PlayState::GROW;
+    GameLogic& logic = *Framework::current().logic;
+    logic.endCustom();
     if (logic.pet)
         logic.pet->setState(PetEvent::HAPPY);
     stepUp();
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     // A record that reached stage 1 without the first step still owes the player the shop.
     if (!data.isEnable(MarkFlag::TUTORIAL_STEP1))
         return;
@@ -560,7 +565,7 @@ void GameUI::closeCustom() {
 void GameUI::onCircle(rt::Event&) {
     if (!isGrow())
         return;
-    Framework::logic->startCycle();
+    Framework::current().logic->startCycle();
     if (stage() == ClearStage::NEW_GAME) {
         removeEvent();
         if (auto root = root_.lock())
@@ -569,7 +574,7 @@ void GameUI::onCircle(rt::Event&) {
     TutoriHand::getInstance()->removeTutori();
     FirebaseManager::logEvent(
         FirebaseManager::GAME_CICLE, std::nullopt, std::nullopt,
-        {{FirebaseManager::PARAM_IS_PREMIUM, Framework::data->isPremium() ? "true" : "false"}});
+        {{FirebaseManager::PARAM_IS_PREMIUM, Framework::current().data->isPremium() ? "true" : "false"}});
 }
 
 void GameUI::onGift(rt::Event&) {
@@ -597,7 +602,7 @@ void GameUI::onShop(rt::Event&) {
         });
     }
     raiseToTop(find(VIEW_UPGRADE));
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     if (stage() >= ClearStage::FIRST_ESCAPE && data.isEnable(MarkFlag::SHOP_NEW_MARK)) {
         data.saveEnable(MarkFlag::SHOP_NEW_MARK);
         hide(find(BTN_SHOP_NEW));
@@ -619,7 +624,7 @@ void GameUI::onKey(rt::Event&) {
 // ---------------------------------------------------------------------------------------------
 // Drag cursors
 
-void GameUI::startDrag(const std::string& path, const char* linkage, std::string state) {
+void GameUI::startDrag(const std::string& path, const char* linkage, PlayState state) {
     auto root = root_.lock();
     auto button = find(path);
     auto* stage = root ? root->stage() : nullptr;
@@ -632,14 +637,12 @@ void GameUI::startDrag(const std::string& path, const char* linkage, std::string
     if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(cursor_.get()))
         container->setMouseChildren(false);
     cursorButton_ = button;
-    cursorState_ = std::move(state);
+    cursorState_ = state;
     root->addChild(cursor_);
     cursor_->setX(root->mouseX());
     cursor_->setY(root->mouseY() - CURSOR_LIFT);
-    auto self = shared_from_this();
-    cursor_->listen(rt::Event::ENTER_FRAME, self, &GameUI::onCursorFrame);
-    cursorRelease_ = {stage->weak_from_this(),
-                      stage->listen(rt::MouseEvent::MOUSE_UP, self, &GameUI::onCursorRelease)};
+    cursorFrame_ = cursor_->subscribe(rt::Event::ENTER_FRAME, this, &GameUI::onCursorFrame);
+    cursorRelease_ = stage->subscribe(rt::MouseEvent::MOUSE_UP, this, &GameUI::onCursorRelease);
     if (auto* clipButton = dynamic_cast<rt::MovieClip*>(button.get()))
         clipButton->gotoAndStop("off");
 }
@@ -656,13 +659,11 @@ void GameUI::onCursorRelease(rt::Event&) {
     if (!cursor_)
         return;
     auto clip = std::move(cursor_);
-    clip->unlisten(rt::Event::ENTER_FRAME, this, &GameUI::onCursorFrame);
+    cursorFrame_.reset();
     detach(clip);
-    if (auto stage = cursorRelease_.first.lock())
-        stage->removeEventListener(cursorRelease_.second);
-    cursorRelease_ = {};
-    if (Framework::logic)
-        Framework::logic->switchState(cursorState_);
+    cursorRelease_.reset();
+    if (Framework::current().logic)
+        Framework::current().logic->switchState(cursorState_);
     stepUp();
     if (auto* button = dynamic_cast<rt::MovieClip*>(cursorButton_.lock().get()))
         button->gotoAndStop(1);
@@ -673,7 +674,7 @@ void GameUI::onCursorRelease(rt::Event&) {
 // Endings
 
 void GameUI::ending(double value) {
-    const bool premium = Framework::data && Framework::data->isPremium();
+    const bool premium = Framework::current().data && Framework::current().data->isPremium();
     if (!premium) {
         auto label = FXGold::create(ENDING_X, ENDING_Y);
         label->setValue(value);
@@ -706,7 +707,7 @@ void GameUI::ending2() {
     sound->ending2_bgm();
     sound->walzer();
     if (auto retry = find(BTN_RETRY))
-        retry->listen(rt::MouseEvent::CLICK, shared_from_this(), &GameUI::onRetry);
+        retryClick_ = retry->subscribe(rt::MouseEvent::CLICK, this, &GameUI::onRetry);
 
     const auto keys = GoldManager::getInstance()->gotKeys();
     if (auto root = root_.lock()) {
@@ -733,19 +734,19 @@ void GameUI::ending2() {
 
 void GameUI::onRetry(rt::Event&) {
     if (stage() >= ClearStage::FIRST_ESCAPE)
-        Framework::data->clearSave(ClearStage::SECOND_ENDING);
+        Framework::current().data->clearSave(ClearStage::SECOND_ENDING);
     GameSound::getInstance()->ending2Stop();
     SoundMaster::stopAll();
     if (auto root = root_.lock())
         root->nextFrame();
-    Framework::scene->goIntroSkip();
+    Framework::current().scene->goIntroSkip();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Premium tutorial
 
 void GameUI::initTutoriPremium() {
-    if (stage() != ClearStage::IDLE || !Framework::data->isEnable(MarkFlag::FIRST_PREMIUM))
+    if (stage() != ClearStage::IDLE || !Framework::current().data->isEnable(MarkFlag::FIRST_PREMIUM))
         return;
     auto root = root_.lock();
     auto clip = LinkageManager::getClip(TUTORI_PREMIUM);
@@ -761,12 +762,8 @@ void GameUI::initTutoriPremium() {
     hide(find(BTN_GIFT));
     if (auto fever = find(MC_FEVER))
         fever->setAlpha(0);
-    clip->listen(rt::MouseEvent::CLICK, shared_from_this(), &GameUI::onPremiumClick);
-    std::weak_ptr<GameUI> weak = weak_from_this();
-    premiumBack_ = BackManager::dispatcher().addEventListener(BackManager::EVENT_BACK, [weak](rt::Event& e) {
-        if (auto ui = weak.lock())
-            ui->onPremiumBack(e);
-    });
+    premiumClick_ = clip->subscribe(rt::MouseEvent::CLICK, this, &GameUI::onPremiumClick);
+    premiumBack_ = BackManager::dispatcher().subscribe(BackManager::EVENT_BACK, this, &GameUI::onPremiumBack);
 }
 
 void GameUI::onPremiumClick(rt::Event&) {
@@ -805,10 +802,10 @@ void GameUI::premiumStep() {
     std::weak_ptr<rt::MovieClip> weakClip = clip;
     later(PREMIUM_FILL, [weak, weakClip] {
         auto ui = weak.lock();
-        if (!ui || !Framework::data)
+        if (!ui || !Framework::current().data)
             return;
-        Framework::data->hunger = FULL_NEED;
-        Framework::data->clean = FULL_NEED;
+        Framework::current().data->hunger = FULL_NEED;
+        Framework::current().data->clean = FULL_NEED;
         ui->update();
         if (auto c = weakClip.lock())
             detach(c);
@@ -818,18 +815,15 @@ void GameUI::premiumStep() {
 }
 
 void GameUI::stopPremiumListening() {
-    if (auto clip = premium_.lock())
-        clip->unlisten(rt::MouseEvent::CLICK, this, &GameUI::onPremiumClick);
-    if (premiumBack_ != 0)
-        BackManager::dispatcher().removeEventListener(premiumBack_);
-    premiumBack_ = 0;
+    premiumClick_.reset();
+    premiumBack_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Key tutorial
 
 void GameUI::initTutoriKey() {
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     if (!data.isEnable(MarkFlag::KEY_TUTORIAL))
         return;
     auto btns = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(find(BTNS));
@@ -841,7 +835,7 @@ void GameUI::initTutoriKey() {
     }
     // The key button is the stay's own instance, so this listener ends with the stay.
     if (auto key = find(BTN_KEY))
-        key->listen(rt::MouseEvent::MOUSE_DOWN, shared_from_this(), &GameUI::onKeyTutoriPress);
+        keyTutoriPress_ = key->subscribe(rt::MouseEvent::MOUSE_DOWN, this, &GameUI::onKeyTutoriPress);
 }
 
 void GameUI::onKeyTutoriPress(rt::Event&) {
@@ -851,7 +845,7 @@ void GameUI::onKeyTutoriPress(rt::Event&) {
             detach(hand);
     }
     keyHand_.reset();
-    Framework::data->saveEnable(MarkFlag::KEY_TUTORIAL);
+    Framework::current().data->saveEnable(MarkFlag::KEY_TUTORIAL);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/framework/PlayState.h"
 #include "game/utils/TweenManager.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/Scheduler.h"
@@ -29,7 +30,7 @@ class UIBar;
 /// pop-in highlight, the endings' texts and the premium and key tutorials. It works only on the
 /// instances that the layout placed on the main stage and creates none of them.
 ///
-/// One instance for the run, `Framework::ui`, made with std::make_shared (listeners capture it
+/// One instance for the run, `Framework::current().ui`, made with std::make_shared (listeners capture it
 /// weakly). It holds the main stage and the HUD's instances weakly: they belong to the game
 /// scene's frames, and each entry into the game scene finds them fresh. `game()` wires them
 /// (1 ms later, once the play logic has made the pet); `removeEvent()` unwires them.
@@ -88,8 +89,7 @@ public:
     const std::shared_ptr<rt::DisplayObject>& cursor() const { return cursor_; }
 
 private:
-    using Handle = std::pair<std::weak_ptr<rt::EventDispatcher>, rt::ListenerId>;
-
+    void onNeedsChange(rt::Event& e);
     void setUp();
     void wire(const std::shared_ptr<rt::EventDispatcher>& target, const std::string& type,
               void (GameUI::*method)(rt::Event&));
@@ -114,7 +114,7 @@ private:
     void onPurchase(rt::Event& e);
     void onKey(rt::Event& e);
 
-    void startDrag(const std::string& path, const char* linkage, std::string state);
+    void startDrag(const std::string& path, const char* linkage, PlayState state);
     void onCursorFrame(rt::Event& e);
     void onCursorRelease(rt::Event& e);
     void closeCustom();
@@ -130,26 +130,34 @@ private:
     void later(std::chrono::milliseconds wait, std::function<void()> fn);
 
     std::weak_ptr<rt::MovieClip> root_;
-    std::weak_ptr<rt::Scheduler> scheduler_;
     std::weak_ptr<UIBar> hunger_;
     std::weak_ptr<UIBar> clean_;
     std::weak_ptr<CustomWindow> custom_;
     /// The pop-in tweens that have not finished yet.
     TweenManager tw_ar_;
-    std::vector<Handle> wired_;
 
     std::shared_ptr<rt::DisplayObject> cursor_;
     std::weak_ptr<rt::DisplayObject> cursorButton_;
-    std::string cursorState_;
-    Handle cursorRelease_;
+    PlayState cursorState_ = PlayState::GROW;
 
     /// The stage-1 watcher's pulse while it watches.
     std::shared_ptr<rt::DisplayObject> watcher_;
 
     std::weak_ptr<rt::MovieClip> premium_;
-    rt::ListenerId premiumBack_ = 0;
 
     std::weak_ptr<rt::DisplayObject> keyHand_;
+
+    // Last, so that they go first: nothing reaches a HUD controller that is going.
+    std::vector<rt::ListenerHandle> wired_;
+    std::vector<rt::ScheduledCall> later_;
+    rt::ListenerHandle needsChange_;
+    rt::ListenerHandle watcherFrame_;
+    rt::ListenerHandle cursorFrame_;
+    rt::ListenerHandle cursorRelease_;
+    rt::ListenerHandle retryClick_;
+    rt::ListenerHandle premiumClick_;
+    rt::ListenerHandle premiumBack_;
+    rt::ListenerHandle keyTutoriPress_;
 };
 
 } // namespace game

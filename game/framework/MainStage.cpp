@@ -6,6 +6,7 @@
 #include "game/event/EventManager.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
+#include "game/framework/GameFlow.h"
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
@@ -16,6 +17,7 @@
 #include "game/gpu/PetGpu.h"
 #include "game/gpu/StageData.h"
 #include "game/media/SoundMaster.h"
+#include "game/ui/GoldCounter.h"
 #include "game/utils/FlurryManager.h"
 #include "game/utils/GameAssets.h"
 #include "game/utils/Localizing.h"
@@ -95,19 +97,20 @@ void MainStage::update() {
     auto* platform = stage();
     if (!platform)
         return;
-    StageData::moniterWidth = platform->stageWidth();
-    StageData::moniterHeight = platform->stageHeight();
-    StageData::scaleX = StageData::moniterWidth / StageData::stageWidth;
-    StageData::scaleY = StageData::moniterHeight / StageData::stageHeight;
-    setScaleX(StageData::scaleX);
-    setScaleY(StageData::scaleY);
-    setProjectionCenter({665 * StageData::scaleX, 325 * StageData::scaleY});
+    StageData::current().moniterWidth = platform->stageWidth();
+    StageData::current().moniterHeight = platform->stageHeight();
+    StageData::current().scaleX = StageData::current().moniterWidth / StageData::current().stageWidth;
+    StageData::current().scaleY = StageData::current().moniterHeight / StageData::current().stageHeight;
+    setScaleX(StageData::current().scaleX);
+    setScaleY(StageData::current().scaleY);
+    setProjectionCenter({665 * StageData::current().scaleX, 325 * StageData::current().scaleY});
     if (sl)
-        sl->setViewPort({0, 0, DESIGN_WIDTH * StageData::scaleX, DESIGN_HEIGHT * StageData::scaleY});
+        sl->setViewPort(
+            {0, 0, DESIGN_WIDTH * StageData::current().scaleX, DESIGN_HEIGHT * StageData::current().scaleY});
     if (auto logo = getChildByName("mc_img")) {
-        const double m = std::min(StageData::scaleX, StageData::scaleY);
-        logo->setScaleX(m / StageData::scaleX);
-        logo->setScaleY(m / StageData::scaleY);
+        const double m = std::min(StageData::current().scaleX, StageData::current().scaleY);
+        logo->setScaleX(m / StageData::current().scaleX);
+        logo->setScaleY(m / StageData::current().scaleY);
     }
 }
 
@@ -120,10 +123,11 @@ void MainStage::frame1() {
     platform->setScaleMode(rt::StageScaleMode::NoScale);
     platform->setAlign(rt::StageAlign::TopLeft);
     platform->setQuality(rt::StageQuality::High);
-    StageData::stageWidth = DESIGN_WIDTH;
-    StageData::stageHeight = DESIGN_HEIGHT;
+    StageData::current().stageWidth = DESIGN_WIDTH;
+    StageData::current().stageHeight = DESIGN_HEIGHT;
     update();
-    view_rect = {0, 0, DESIGN_WIDTH * StageData::scaleX, DESIGN_HEIGHT * StageData::scaleY};
+    view_rect = {0, 0, DESIGN_WIDTH * StageData::current().scaleX,
+                 DESIGN_HEIGHT * StageData::current().scaleY};
 
     auto self = std::static_pointer_cast<MainStage>(shared_from_this());
     GpuMain::init(self);
@@ -149,7 +153,7 @@ void MainStage::frame1() {
 void MainStage::frame2() {
     stage()->setScaleMode(rt::StageScaleMode::NoScale);
     stage()->setAlign(rt::StageAlign::TopLeft);
-    Framework::init(std::static_pointer_cast<rt::MovieClip>(shared_from_this()));
+    GameFlow::init(std::static_pointer_cast<rt::MovieClip>(shared_from_this()));
     stop();
     std::weak_ptr<MainStage> weak = std::static_pointer_cast<MainStage>(shared_from_this());
     rt::Runtime::current().scheduler().delay(START_UP_STEP, [weak] {
@@ -187,17 +191,17 @@ void MainStage::frame4() {
 
 void MainStage::frame22() {
     stop();
-    Framework::title();
+    GameFlow::title();
     if (auto field = std::dynamic_pointer_cast<rt::TextField>(getChildByName("tf_local")))
         field->setText(lowerCase(rt::Runtime::current().device().language()));
 }
 
 void MainStage::frame23() {
-    Framework::title2();
+    GameFlow::title2();
 }
 
 void MainStage::frame24() {
-    Framework::intro();
+    GameFlow::intro();
     stop();
 }
 
@@ -206,12 +210,12 @@ void MainStage::frame25() {
 }
 
 void MainStage::frame26() {
-    Framework::game();
+    GameFlow::game();
     stop();
 }
 
 void MainStage::frame29() {
-    if (Framework::data->memoryLoad().isClear != 0)
+    if (Framework::current().data->memoryLoad().isClear != 0)
         return;
     for (const char* name :
          {"tf_gold", "tf_gold_sub", "tf_gold_short", "tf_sec_value", "icon_gold", "viewBG"}) {
@@ -221,24 +225,24 @@ void MainStage::frame29() {
 }
 
 void MainStage::showCounter() {
-    GoldManager::getInstance()->updateGold();
+    Framework::current().slot<GoldCounter>().updateGold();
 }
 
 void MainStage::frame269() {
-    Framework::sound->ending_bgm();
+    Framework::current().sound->ending_bgm();
 }
 
 void MainStage::frame357() {
     value_first = 1;
     auto& gold = *GoldManager::getInstance();
     gold.setGold(gold.gold() + value_first);
-    Framework::ui->ending(value_first);
+    Framework::current().ui->ending(value_first);
 }
 
 void MainStage::frame360() {
     stop();
-    if (Framework::data->isEnable(MarkFlag::FIRST_ENDING)) {
-        Framework::data->saveEnable(MarkFlag::FIRST_ENDING);
+    if (Framework::current().data->isEnable(MarkFlag::FIRST_ENDING)) {
+        Framework::current().data->saveEnable(MarkFlag::FIRST_ENDING);
         FlurryManager::action("firstEnding");
     }
     auto& scheduler = rt::Runtime::current().scheduler();
@@ -255,31 +259,31 @@ void MainStage::onRetryFirst() {
     // The player may have left the ending meanwhile (a language change); then nothing returns.
     if (currentScene().name != SceneName::ENDING)
         return;
-    Framework::sound->endingStop();
+    Framework::current().sound->endingStop();
     SoundMaster::stopAll();
-    if (Framework::data->isEnable(MarkFlag::ENDING_HOME)) {
-        Framework::data->saveEnable(MarkFlag::ENDING_HOME);
+    if (Framework::current().data->isEnable(MarkFlag::ENDING_HOME)) {
+        Framework::current().data->saveEnable(MarkFlag::ENDING_HOME);
         FlurryManager::action("ending-home");
     }
-    Framework::logic->createTipPop();
+    Framework::current().logic->createTipPop();
 }
 
 void MainStage::frame361() {
     showCounter();
     // From stage 2 on the chick is heard twice, overlapping.
-    if (Framework::data->memoryLoad().isClear >= 2)
-        Framework::sound->chick();
-    Framework::sound->chick();
-    Framework::sound->ending_bgm();
+    if (Framework::current().data->memoryLoad().isClear >= 2)
+        Framework::current().sound->chick();
+    Framework::current().sound->chick();
+    Framework::current().sound->ending_bgm();
 }
 
 void MainStage::frame379() {
-    Framework::sound->knock();
+    Framework::current().sound->knock();
 }
 
 void MainStage::frame402() {
-    value = Framework::data->savaCan();
-    Framework::ui->ending(value);
+    value = Framework::current().data->savaCan();
+    Framework::current().ui->ending(value);
 }
 
 void MainStage::frame433() {
@@ -288,16 +292,16 @@ void MainStage::frame433() {
 }
 
 void MainStage::frame463() {
-    Framework::scene->ending();
+    Framework::current().scene->ending();
     if (auto dark = getChildByName("viewUpgrade_dark")) {
         if (auto* parent = dark->parent())
             parent->removeChild(dark.get());
     }
-    Framework::scene->endingRetry();
+    Framework::current().scene->endingRetry();
 }
 
 void MainStage::frame466() {
-    Framework::ending2();
+    GameFlow::ending2();
     auto& scheduler = rt::Runtime::current().scheduler();
     for (auto wait : ENDING2_LEMONS)
         scheduler.delay(wait, [] { FeverRain::create(); });

@@ -8,8 +8,8 @@ namespace game {
 agg::agg() {
     addFrameScript(FRAME_WAIT, [this] { stop(); });
     addFrameScript(FRAME_CHICK, [] {
-        if (Framework::sound)
-            Framework::sound->chick();
+        if (Framework::current().sound)
+            Framework::current().sound->chick();
     });
     addFrameScript(FRAME_OPEN, [this] { stop(); });
 }

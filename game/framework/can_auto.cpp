@@ -13,7 +13,7 @@ void can_auto::frame1() {
     auto can = std::dynamic_pointer_cast<rt::MovieClip>(getChildByName("can"));
     if (!can)
         return;
-    const bool premium = Framework::data && Framework::data->isPremium();
+    const bool premium = Framework::current().data && Framework::current().data->isPremium();
     can->gotoAndStop(premium ? 2 : 1);
 }
 

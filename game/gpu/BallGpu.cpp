@@ -1,5 +1,6 @@
 #include "game/gpu/BallGpu.h"
 
+#include "game/framework/Framework.h"
 #include "game/gpu/LibraryTexture.h"
 #include "runtime/Event.h"
 #include "runtime/gpu/GpuImage.h"
@@ -7,16 +8,32 @@
 
 namespace game {
 
-namespace {
-
-std::shared_ptr<rt::gpu::Texture>& normalRef() {
-    static std::shared_ptr<rt::gpu::Texture> texture;
-    return texture;
+BallGpu::State& BallGpu::current() {
+    return Framework::current().slot<State>();
 }
 
+namespace {
+
+// Kept by the run, so the next run starts without it.
+namespace {
+struct TextureOfRun {
+    std::shared_ptr<rt::gpu::Texture> texture;
+};
+} // namespace
+
+std::shared_ptr<rt::gpu::Texture>& normalRef() {
+    return Framework::current().slot<TextureOfRun>().texture;
+}
+
+// Kept by the run, so the next run starts without it.
+namespace {
+struct TextureOfRunX {
+    std::shared_ptr<rt::gpu::Texture> texture;
+};
+} // namespace
+
 std::shared_ptr<rt::gpu::Texture>& feverRef() {
-    static std::shared_ptr<rt::gpu::Texture> texture;
-    return texture;
+    return Framework::current().slot<TextureOfRunX>().texture;
 }
 
 // The ball turns around its middle, so each picture is centred on the ball's origin.
@@ -32,9 +49,15 @@ std::shared_ptr<rt::gpu::GpuImage> centredImage(const std::shared_ptr<rt::gpu::T
 
 } // namespace
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct InstanceOfRun {
+    const std::shared_ptr<rt::EventDispatcher> instance = std::make_shared<rt::EventDispatcher>();
+};
+} // namespace
+
 const std::shared_ptr<rt::EventDispatcher>& BallGpu::dispatcher() {
-    static const auto instance = std::make_shared<rt::EventDispatcher>();
-    return instance;
+    return Framework::current().slot<InstanceOfRun>().instance;
 }
 
 const std::shared_ptr<rt::gpu::Texture>& BallGpu::normalTexture() {
@@ -80,7 +103,7 @@ void BallGpu::step() {
         return;
     setX(x() + dx);
     setY(y() + dy);
-    dy += gravity;
+    dy += current().gravity;
     if (x() + MARGIN > walls_.right() && dx > 0) {
         dx = -dx;
         dispatcher()->dispatchEvent(rt::Event(BOUND_RIGHT));

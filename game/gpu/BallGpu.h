@@ -20,6 +20,13 @@ namespace game {
 /// two images until it leaves the stage, when it disposes them and stops moving.
 class BallGpu final : public rt::gpu::GpuSprite {
 public:
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        double gravity = 0;
+    };
+    static State& current();
+
     static constexpr const char* BOUND_RIGHT = "bound_right";
     static constexpr const char* BOUND_BOTTOM = "bound_bottom";
     static constexpr const char* NORMAL_PICTURE = "Res_img_ball1";
@@ -27,8 +34,6 @@ public:
     /// How far the ball's edge lies from its origin, for the wall tests.
     static constexpr double MARGIN = 104;
 
-    /// Added to dy on every frame; the play logic switches it on when the game starts.
-    static inline double gravity = 0;
     /// Sends BOUND_RIGHT and BOUND_BOTTOM.
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
 

@@ -15,8 +15,8 @@ namespace game {
 
 CanBelt::CanBelt() {
     setTouchable(false);
-    if (FieldGpu::bundle)
-        belt_ = FieldGpu::bundle->createSymbol(BELT_LINKAGE);
+    if (FieldGpu::bundle())
+        belt_ = FieldGpu::bundle()->createSymbol(BELT_LINKAGE);
     if (belt_)
         addChild(belt_);
     addEventListener(rt::Event::ENTER_FRAME, [this](rt::Event& e) { onEnterFrame(e); });
@@ -76,9 +76,9 @@ void CanBelt::setRunning(bool on) {
 }
 
 void CanBelt::step() {
-    setRunning(CustomCanGpu::enable);
-    if (Framework::data)
-        sync(Framework::data->memoryLoad().ar);
+    setRunning(CustomCanGpu::current().enable);
+    if (Framework::current().data)
+        sync(Framework::current().data->memoryLoad().ar);
     for (auto& drop : drops_) {
         auto can = drop.can.lock();
         if (!can)

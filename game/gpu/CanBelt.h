@@ -17,7 +17,7 @@ class CustomCanGpu;
 
 /// The can belt in front of the pet: a conveyor (the field bundle's "Res_can_belt") carrying one
 /// CustomCanGpu per can of the save record's collection. The rollers turn while
-/// `CustomCanGpu::enable` is on and stand still while it is off (the ball game, the cycle run,
+/// `CustomCanGpu::current().enable` is on and stand still while it is off (the ball game, the cycle run,
 /// the escape). A can collected while the belt is shown joins the row on the next frame,
 /// dropping in from above while the belt runs, placed at once while it stands.
 ///

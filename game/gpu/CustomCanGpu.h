@@ -17,13 +17,16 @@ class CustomData;
 /// a premium can, else 1).
 class CustomCanGpu final : public rt::gpu::GpuSprite {
 public:
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        bool enable = true;
+    };
+    static State& current();
+
     static constexpr const char* LINKAGE = "Res_customCan";
     static constexpr const char* HEAD = "head";
     static constexpr const char* CAN = "can";
-
-    /// Whether new cans may drop onto the belt: off during the ball game, the cycle run and
-    /// the escape.
-    static inline bool enable = true;
 
     static std::shared_ptr<CustomCanGpu> create();
     /// Builds the clip (empty when the pet bundle is not converted).

@@ -15,7 +15,16 @@
 
 namespace game {
 
-std::shared_ptr<rt::gpu::Bundle> FieldGpu::bundle;
+namespace {
+// The converted bundle is the run's: the next run converts its own.
+struct FieldGpuOfRun {
+    std::shared_ptr<rt::gpu::Bundle> bundle;
+};
+} // namespace
+
+std::shared_ptr<rt::gpu::Bundle>& FieldGpu::bundle() {
+    return Framework::current().slot<FieldGpuOfRun>().bundle;
+}
 
 namespace {
 
@@ -34,9 +43,15 @@ void onTouchBegin(const std::shared_ptr<rt::gpu::GpuDisplayObject>& target, std:
 
 } // namespace
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct InstanceOfRun {
+    const std::shared_ptr<rt::EventDispatcher> instance = std::make_shared<rt::EventDispatcher>();
+};
+} // namespace
+
 const std::shared_ptr<rt::EventDispatcher>& FieldGpu::dispatcher() {
-    static const auto instance = std::make_shared<rt::EventDispatcher>();
-    return instance;
+    return Framework::current().slot<InstanceOfRun>().instance;
 }
 
 std::filesystem::path FieldGpu::archivePath() {
@@ -45,13 +60,13 @@ std::filesystem::path FieldGpu::archivePath() {
 
 void FieldGpu::init() {
     static std::weak_ptr<rt::gpu::BundleLoader> pending;
-    BundleConversion::start("play field", archivePath(), bundle, dispatcher(), pending);
+    BundleConversion::start("play field", archivePath(), bundle(), dispatcher(), pending);
 }
 
 FieldGpu::FieldGpu() {
-    if (!bundle)
+    if (!bundle())
         return;
-    mc = bundle->createTimeline(TIMELINE);
+    mc = bundle()->createTimeline(TIMELINE);
     if (!mc)
         return;
     addChild(mc);
@@ -87,7 +102,7 @@ void FieldGpu::wire() {
         onTouchBegin(key, [weakKey] {
             if (auto k = weakKey.lock())
                 k->gotoAndPlay(2);
-            if (Framework::data && Framework::data->memoryLoad().isClear < KEY_HINT_STAGE)
+            if (Framework::current().data && Framework::current().data->memoryLoad().isClear < KEY_HINT_STAGE)
                 TutoriHand::getInstance()->initTutori999(KEY_HINT_TIME);
             GameSound::getInstance()->key();
         });
@@ -99,8 +114,8 @@ void FieldGpu::wire() {
     cans = std::make_shared<CanBelt>();
     cans->setName(CANS);
     field->addChild(cans);
-    if (Framework::data)
-        cans->load(Framework::data->memoryLoad().ar);
+    if (Framework::current().data)
+        cans->load(Framework::current().data->memoryLoad().ar);
 }
 
 } // namespace game

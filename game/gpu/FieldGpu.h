@@ -50,7 +50,7 @@ public:
     static constexpr const char* BOTTOM2 = "bottom2";
 
     /// The converted field bundle, null until `init()` has finished; kept for the whole run.
-    static std::shared_ptr<rt::gpu::Bundle> bundle;
+    static std::shared_ptr<rt::gpu::Bundle>& bundle();
     /// Sends rt::Event::COMPLETE once the bundle is converted.
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
     /// Converts the field archive when no bundle exists yet; when one does, does nothing (and

@@ -1,7 +1,8 @@
 #include "game/gpu/GpuMain.h"
 
-#include "game/framework/MainStage.h"
+#include "game/framework/Framework.h"
 #include "runtime/Event.h"
+#include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
 #include "runtime/gpu/GpuLayer.h"
@@ -11,26 +12,26 @@ namespace game {
 
 namespace {
 
-std::weak_ptr<MainStage>& mainStageRef() {
-    static std::weak_ptr<MainStage> stage;
-    return stage;
-}
-
 // The root is made by the GPU layer's factory, so it cannot register a shared_ptr of itself
 // while it is being built; the plain pointer is cleared by the destructor.
-GpuMain*& instanceRef() {
-    static GpuMain* instance = nullptr;
-    return instance;
+struct RootOfRun {
+    std::weak_ptr<rt::MovieClip> mainStage;
+    GpuMain* instance = nullptr;
+};
+
+RootOfRun& ofRun() {
+    return Framework::current().slot<RootOfRun>();
 }
 
 } // namespace
 
-void GpuMain::init(const std::shared_ptr<MainStage>& mainStage) {
-    mainStageRef() = mainStage;
+void GpuMain::init(const std::shared_ptr<rt::MovieClip>& mainStage) {
+    ofRun().mainStage = mainStage;
 }
 
 std::shared_ptr<GpuMain> GpuMain::getInst() {
-    GpuMain* instance = instanceRef();
+    auto* run = Framework::tryCurrent();
+    GpuMain* instance = run ? run->slot<RootOfRun>().instance : nullptr;
     if (!instance)
         return nullptr;
     // weak_from_this, not shared_from_this: a root that is being destroyed has no owner left.
@@ -38,11 +39,11 @@ std::shared_ptr<GpuMain> GpuMain::getInst() {
 }
 
 GpuMain::GpuMain() {
-    instanceRef() = this;
+    ofRun().instance = this;
     // ADDED bubbles up from every descendant; only direct children matter (see onChildAdded).
     addEventListener(rt::Event::ADDED, [this](rt::Event& e) { onChildAdded(e); });
     nativeStage = std::make_shared<rt::Sprite>();
-    auto main = mainStageRef().lock();
+    auto main = ofRun().mainStage.lock();
     if (!main)
         return;
     nativeStage->setScaleX(main->scaleX());
@@ -50,23 +51,27 @@ GpuMain::GpuMain() {
     if (auto* platform = main->stage())
         platform->addChild(nativeStage);
 
-    std::weak_ptr<MainStage> weakMain = main;
-    activateId_ = main->addEventListener(rt::Event::ACTIVATE, [weakMain](rt::Event&) {
-        if (auto m = weakMain.lock(); m && m->sl)
-            m->sl->start();
-    });
-    deactivateId_ = main->addEventListener(rt::Event::DEACTIVATE, [weakMain](rt::Event&) {
-        if (auto m = weakMain.lock(); m && m->sl)
-            m->sl->stop();
-    });
+    activate_ = main->subscribe(rt::Event::ACTIVATE, [this](rt::Event&) { setLayerRunning(true); });
+    deactivate_ = main->subscribe(rt::Event::DEACTIVATE, [this](rt::Event&) { setLayerRunning(false); });
+}
+
+void GpuMain::setLayerRunning(bool on) {
+    // The layer whose root this is: the one the main stage made at frame 1.
+    for (const auto& layer : rt::gpu::GpuLayer::layers()) {
+        if (layer->root().get() != this)
+            continue;
+        if (on)
+            layer->start();
+        else
+            layer->stop();
+    }
 }
 
 GpuMain::~GpuMain() {
-    if (instanceRef() == this)
-        instanceRef() = nullptr;
-    if (auto main = mainStageRef().lock()) {
-        main->removeEventListener(activateId_);
-        main->removeEventListener(deactivateId_);
+    if (auto* run = Framework::tryCurrent()) {
+        auto& ofThisRun = run->slot<RootOfRun>();
+        if (ofThisRun.instance == this)
+            ofThisRun.instance = nullptr;
     }
     if (nativeStage) {
         if (auto* parent = nativeStage->parent())

@@ -7,16 +7,15 @@
 #include <memory>
 
 namespace rt {
+class MovieClip;
 class Sprite;
-}
+} // namespace rt
 
 namespace rt::gpu {
 class GpuQuad;
 }
 
 namespace game {
-
-class MainStage;
 
 /// The GPU layer's root object: the play field is added to it, popups raise its counted touch
 /// cover, and it owns `nativeStage`, the classic overlay on which the fever lemons fall.
@@ -33,7 +32,7 @@ class MainStage;
 class GpuMain final : public rt::gpu::GpuSprite {
 public:
     /// Stores the main stage whose GPU layer the root will drive; called before the layer is made.
-    static void init(const std::shared_ptr<MainStage>& mainStage);
+    static void init(const std::shared_ptr<rt::MovieClip>& mainStage);
     /// The root, or null before the GPU layer has made it (or after it died).
     static std::shared_ptr<GpuMain> getInst();
 
@@ -67,8 +66,8 @@ private:
 
     std::shared_ptr<rt::gpu::GpuQuad> cover_;
     std::int32_t lockCount_ = 0;
-    rt::ListenerId activateId_ = 0;
-    rt::ListenerId deactivateId_ = 0;
+    rt::ListenerHandle activate_;
+    rt::ListenerHandle deactivate_;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/gpu/KeyGpu.h"
 
+#include "game/framework/Framework.h"
 #include "game/gpu/LibraryTexture.h"
 #include "runtime/Event.h"
 #include "runtime/gpu/GpuImage.h"
@@ -11,9 +12,15 @@ namespace game {
 
 namespace {
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct TextureOfRun {
+    std::shared_ptr<rt::gpu::Texture> texture;
+};
+} // namespace
+
 std::shared_ptr<rt::gpu::Texture>& textureRef() {
-    static std::shared_ptr<rt::gpu::Texture> texture;
-    return texture;
+    return Framework::current().slot<TextureOfRun>().texture;
 }
 
 } // namespace

@@ -18,7 +18,21 @@
 
 namespace game {
 
-std::shared_ptr<rt::gpu::Bundle> PetGpu::bundle;
+namespace {
+// The converted bundle is the run's: the next run converts its own.
+struct PetGpuOfRun {
+    std::shared_ptr<rt::gpu::Bundle> bundle;
+    std::function<bool()> isFeverNow;
+};
+} // namespace
+
+std::shared_ptr<rt::gpu::Bundle>& PetGpu::bundle() {
+    return Framework::current().slot<PetGpuOfRun>().bundle;
+}
+
+std::function<bool()>& PetGpu::isFeverNow() {
+    return Framework::current().slot<PetGpuOfRun>().isFeverNow;
+}
 
 namespace {
 
@@ -36,9 +50,15 @@ void showLook(const std::shared_ptr<rt::gpu::GpuClip>& clip, std::uint32_t choic
 
 } // namespace
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct InstanceOfRun {
+    const std::shared_ptr<rt::EventDispatcher> instance = std::make_shared<rt::EventDispatcher>();
+};
+} // namespace
+
 const std::shared_ptr<rt::EventDispatcher>& PetGpu::dispatcher() {
-    static const auto instance = std::make_shared<rt::EventDispatcher>();
-    return instance;
+    return Framework::current().slot<InstanceOfRun>().instance;
 }
 
 std::filesystem::path PetGpu::archivePath() {
@@ -47,7 +67,7 @@ std::filesystem::path PetGpu::archivePath() {
 
 void PetGpu::init() {
     static std::weak_ptr<rt::gpu::BundleLoader> pending;
-    BundleConversion::start("pet", archivePath(), bundle, dispatcher(), pending);
+    BundleConversion::start("pet", archivePath(), bundle(), dispatcher(), pending);
 }
 
 PetGpu::PetGpu() = default;
@@ -59,8 +79,8 @@ PetGpu::~PetGpu() {
 void PetGpu::initActor() {
     if (mc || isDisposed())
         return;
-    // Without a converted bundle the actor still works, as an empty clip with no sequences.
-    mc = bundle ? bundle->createTimeline(TIMELINE) : nullptr;
+    // Without a converted bundle() the actor still works, as an empty clip with no sequences.
+    mc = bundle() ? bundle()->createTimeline(TIMELINE) : nullptr;
     if (!mc)
         mc = std::make_shared<rt::gpu::GpuClip>(nullptr);
     state_ = PetEvent::STAY;
@@ -121,9 +141,9 @@ void PetGpu::removeEvent() {
 }
 
 void PetGpu::onFrame(rt::Event&) {
-    if (!Framework::isSystemEnable())
+    if (!Framework::current().isSystemEnable())
         return;
-    if (isFeverNow && isFeverNow()) {
+    if (isFeverNow() && isFeverNow()()) {
         setState(PetEvent::STAY);
         planIdlePick(IDLE_DELAY);
         return;
@@ -171,8 +191,8 @@ void PetGpu::onSequenceEnd(rt::Event&) {
 }
 
 void PetGpu::idlePick() {
-    if (Framework::data)
-        Framework::data->timeDown();
+    if (Framework::current().data)
+        Framework::current().data->timeDown();
     const std::string next = PetEvent::randomState();
     setState(next);
     if (next == PetEvent::WALK)
@@ -200,9 +220,9 @@ void PetGpu::cancelIdlePick() {
 }
 
 void PetGpu::applyLooks() {
-    if (!mc || !Framework::data)
+    if (!mc || !Framework::current().data)
         return;
-    const CustomData& looks = *Framework::data->custom;
+    const CustomData& looks = *Framework::current().data->custom;
     showLook(mc->getChildByName<rt::gpu::GpuClip>(HEAD), looks.head());
     if (auto eye = mc->getChildByName<rt::gpu::GpuSprite>(EYE))
         showLook(eye->getChildByName<rt::gpu::GpuClip>(EYE_ITEM), looks.eye());

@@ -60,7 +60,7 @@ public:
     static constexpr std::chrono::milliseconds IDLE_DELAY{4000};
 
     /// The converted pet bundle, null until `init()` has finished; kept for the whole run.
-    static std::shared_ptr<rt::gpu::Bundle> bundle;
+    static std::shared_ptr<rt::gpu::Bundle>& bundle();
     /// Sends rt::Event::COMPLETE once the bundle is converted.
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
     /// Converts the pet archive once (nothing happens when the bundle exists already).
@@ -69,7 +69,7 @@ public:
 
     /// Whether fever time runs (the fever window installs it; unset means never): during fever
     /// time the pet stands and plans its idle pick anew on every frame.
-    static inline std::function<bool()> isFeverNow;
+    static std::function<bool()>& isFeverNow();
 
     PetGpu();
     ~PetGpu() override;

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "game/framework/Framework.h"
+
 namespace game {
 
 /// The design stage (640 x 960, portrait) and the real screen, with the two scale factors
-/// between them. The main stage is stretched per axis, so scaleX and scaleY differ.
+/// between them. The main stage is stretched per axis, so scaleX and scaleY differ. The numbers
+/// belong to the run (`current()`, a slot of it).
 class StageData final {
 public:
-    StageData() = delete;
+    static StageData& current() { return Framework::current().slot<StageData>(); }
 
     /// Design size; unset (0) until frame 1 of the main stage fixes them.
-    static inline double stageWidth = 0;
-    static inline double stageHeight = 0;
+    double stageWidth = 0;
+    double stageHeight = 0;
     /// Screen size in pixels, written on every resize.
-    static inline double moniterWidth = 0;
-    static inline double moniterHeight = 0;
-    static inline double scaleX = 1;
-    static inline double scaleY = 1;
+    double moniterWidth = 0;
+    double moniterHeight = 0;
+    double scaleX = 1;
+    double scaleY = 1;
 };
 
 } // namespace game

@@ -6,8 +6,8 @@
 namespace game {
 
 WashingGpu::WashingGpu()
-    : rt::gpu::GpuClip(FieldGpu::bundle ? FieldGpu::bundle->symbolByLinkage(FieldGpu::WASHING_LINKAGE)
-                                        : nullptr) {
+    : rt::gpu::GpuClip(FieldGpu::bundle() ? FieldGpu::bundle()->symbolByLinkage(FieldGpu::WASHING_LINKAGE)
+                                          : nullptr) {
     setSequence(SEQUENCE);
 }
 

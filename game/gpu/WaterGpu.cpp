@@ -1,5 +1,6 @@
 #include "game/gpu/WaterGpu.h"
 
+#include "game/framework/Framework.h"
 #include "game/gpu/LibraryTexture.h"
 #include "game/utils/ObjectPool.h"
 #include "runtime/Easing.h"
@@ -13,14 +14,26 @@ namespace game {
 
 namespace {
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct TextureOfRun {
+    std::shared_ptr<rt::gpu::Texture> texture;
+};
+} // namespace
+
 std::shared_ptr<rt::gpu::Texture>& textureRef() {
-    static std::shared_ptr<rt::gpu::Texture> texture;
-    return texture;
+    return Framework::current().slot<TextureOfRun>().texture;
 }
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct InstanceOfRun {
+    ObjectPool<WaterGpu> instance;
+};
+} // namespace
+
 ObjectPool<WaterGpu>& pool() {
-    static ObjectPool<WaterGpu> instance;
-    return instance;
+    return Framework::current().slot<InstanceOfRun>().instance;
 }
 
 enum class Axis { X, Y };

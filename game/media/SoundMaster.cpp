@@ -1,5 +1,6 @@
 #include "game/media/SoundMaster.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/LinkageManager.h"
 #include "runtime/Runtime.h"
 #include "runtime/audio/SoundSystem.h"
@@ -8,22 +9,14 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <set>
 
 namespace game {
 
+SoundMaster& SoundMaster::current() {
+    return Framework::current().slot<SoundMaster>();
+}
+
 namespace {
-
-SoundMaster::Resolver resolver;
-
-/// One sound object per class name, for the sound system it was loaded from.
-struct Cache {
-    std::weak_ptr<rt::SoundSystem> system;
-    std::map<std::string, std::shared_ptr<rt::Sound>> sounds;
-    /// Followers of channels still playing, so that a new runtime can drop the old ones.
-    std::set<rt::ListenerId> followers;
-};
-Cache cache;
 
 /// Loop counts are 32-bit signed integers, cut towards zero.
 int toLoopCount(double loops) {
@@ -49,35 +42,36 @@ bool isClassName(const std::string& name) {
 } // namespace
 
 void SoundMaster::setVolume(double volume) {
-    volume_ = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
-    if (dispatcher_) {
+    auto& self = current();
+    self.volume_ = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+    if (self.dispatcher_) {
         rt::Event change(rt::Event::CHANGE);
-        dispatcher_->dispatchEvent(change);
+        self.dispatcher_->dispatchEvent(change);
     }
 }
 
 std::shared_ptr<rt::SoundChannel> SoundMaster::play(const std::string& className, double loops,
                                                     double factor) {
-    if (!dispatcher_)
-        dispatcher_ = std::make_shared<rt::EventDispatcher>();
+    auto& self = current();
+    if (!self.dispatcher_)
+        self.dispatcher_ = std::make_shared<rt::EventDispatcher>();
     const auto& system = rt::Runtime::current().soundPtr();
-    if (cache.system.lock() != system) {
-        // A new runtime: sounds and channels of the old sound system mean nothing here.
-        for (const auto id : cache.followers)
-            dispatcher_->removeEventListener(id);
-        cache = Cache{system, {}, {}};
+    if (self.system_.lock() != system) {
+        // Sounds of another sound system mean nothing here.
+        self.system_ = system;
+        self.sounds_.clear();
     }
-    auto it = cache.sounds.find(className);
-    if (it == cache.sounds.end()) {
-        const auto file = resolver ? resolver(className) : defaultResolve(className);
+    auto it = self.sounds_.find(className);
+    if (it == self.sounds_.end()) {
+        const auto file = self.resolver_ ? self.resolver_(className) : defaultResolve(className);
         if (!file)
             return nullptr;
         auto sound = system->load(*file);
         if (!sound)
             return nullptr;
-        it = cache.sounds.emplace(className, std::move(sound)).first;
+        it = self.sounds_.emplace(className, std::move(sound)).first;
     }
-    auto channel = system->play(it->second, toLoopCount(loops), volume_ * factor);
+    auto channel = system->play(it->second, toLoopCount(loops), self.volume_ * factor);
     if (channel)
         follow(channel, factor);
     return channel;
@@ -85,15 +79,16 @@ std::shared_ptr<rt::SoundChannel> SoundMaster::play(const std::string& className
 
 void SoundMaster::follow(const std::shared_ptr<rt::SoundChannel>& channel, double factor) {
     // The follower keeps the channel alive until it ends, so that a dropped channel still
-    // follows the master volume; the channel's end removes the follower.
-    const rt::ListenerId follower = dispatcher_->addEventListener(
-        rt::Event::CHANGE, [channel, factor](rt::Event&) { channel->setVolume(volume_ * factor); });
-    cache.followers.insert(follower);
-    std::weak_ptr<rt::EventDispatcher> weakDispatcher = dispatcher_;
-    channel->addEventListener(rt::SoundChannel::SOUND_COMPLETE, [weakDispatcher, follower](rt::Event&) {
-        cache.followers.erase(follower);
-        if (auto dispatcher = weakDispatcher.lock())
-            dispatcher->removeEventListener(follower);
+    // follows the master volume; the channel's end removes the follower. Both registrations
+    // are the run's and go with it.
+    auto& self = current();
+    const rt::ListenerId follower = self.dispatcher_->addEventListener(
+        rt::Event::CHANGE, [channel, factor](rt::Event&) { channel->setVolume(current().volume_ * factor); });
+    self.followers_[follower] = channel->subscribe(rt::SoundChannel::SOUND_COMPLETE, [follower](rt::Event&) {
+        auto& master = current();
+        master.dispatcher_->removeEventListener(follower);
+        // Erasing drops the handle of this very listener, which is safe during its dispatch.
+        master.followers_.erase(follower);
     });
 }
 
@@ -102,17 +97,9 @@ void SoundMaster::stopAll() {
 }
 
 void SoundMaster::setResolver(Resolver replacement) {
-    resolver = std::move(replacement);
-    cache.sounds.clear();
-}
-
-void SoundMaster::reset() {
-    volume_ = 1;
-    if (dispatcher_)
-        dispatcher_->removeAllEventListeners();
-    dispatcher_.reset();
-    cache = Cache{};
-    resolver = nullptr;
+    auto& self = current();
+    self.resolver_ = std::move(replacement);
+    self.sounds_.clear();
 }
 
 std::optional<std::filesystem::path> SoundMaster::defaultResolve(const std::string& className) {

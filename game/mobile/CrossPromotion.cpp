@@ -1,5 +1,6 @@
 #include "game/mobile/CrossPromotion.h"
 
+#include "game/framework/Framework.h"
 #include "game/mobile/PopCrossPromotion.h"
 #include "game/utils/SharedMemory.h"
 #include "runtime/Clock.h"
@@ -30,8 +31,7 @@ struct RunState {
 };
 
 RunState& run() {
-    static RunState state;
-    return state;
+    return Framework::current().slot<RunState>();
 }
 
 std::string text(const nlohmann::json& entry, const char* key) {
@@ -138,18 +138,6 @@ void CrossPromotion::errorPhase() {
         run().select = readEntry(answer);
         PopCrossPromotion::create(run().root.lock(), run().select);
     });
-}
-
-void CrossPromotion::reset() {
-    RunState& state = run();
-    if (auto* runtime = rt::Runtime::tryCurrent()) {
-        for (auto id : state.requests)
-            runtime->http().cancel(id);
-    }
-    const unsigned chain = state.chain + 1;
-    state = RunState{};
-    state.chain = chain;
-    PopCrossPromotion::reset();
 }
 
 } // namespace game

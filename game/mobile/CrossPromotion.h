@@ -58,10 +58,6 @@ public:
     static const std::vector<CrossPromotionEntry>& ar_list();
     static const CrossPromotionEntry& select();
 
-    /// Forgets the run: pending requests, answers and pictures are dropped (tests, a fresh
-    /// start in the same process).
-    static void reset();
-
 private:
     static void listArrived(const std::string& body, unsigned chain);
     static void choose(const std::vector<std::string>& installed);

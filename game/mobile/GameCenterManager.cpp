@@ -21,8 +21,7 @@ struct RunState {
 };
 
 RunState& run() {
-    static RunState state;
-    return state;
+    return Framework::current().slot<RunState>();
 }
 
 /// The platform's service when it is there and supported, after the sign-in `init` asks for.
@@ -75,10 +74,6 @@ void GameCenterManager::showAchievements() {
 void GameCenterManager::reportAchievement(const std::optional<std::string>& id, double steps) {
     if (const auto service = ready())
         service->reportAchievement(id.value_or(""), steps);
-}
-
-void GameCenterManager::reset() {
-    run() = RunState{};
 }
 
 } // namespace game

@@ -23,9 +23,6 @@ public:
     static void showAchievements();
     /// Unlocks the achievement, or with steps other than 0 advances it by them.
     static void reportAchievement(const std::optional<std::string>& id = std::nullopt, double steps = 0);
-
-    /// Forgets the run's service (tests, a fresh start in the same process).
-    static void reset();
 };
 
 } // namespace game

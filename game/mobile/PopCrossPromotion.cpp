@@ -1,5 +1,6 @@
 #include "game/mobile/PopCrossPromotion.h"
 
+#include "game/framework/Framework.h"
 #include "game/ui/BackManager.h"
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/LinkageManager.h"
@@ -16,10 +17,16 @@ namespace game {
 
 namespace {
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct PicturesOfRun {
+    std::set<std::shared_ptr<rt::PictureLoader>> pictures;
+};
+} // namespace
+
 /// Pictures on their way: a loader that nobody holds would send nothing.
 std::set<std::shared_ptr<rt::PictureLoader>>& loading() {
-    static std::set<std::shared_ptr<rt::PictureLoader>> pictures;
-    return pictures;
+    return Framework::current().slot<PicturesOfRun>().pictures;
 }
 
 } // namespace
@@ -49,10 +56,6 @@ void PopCrossPromotion::create(const std::shared_ptr<rt::MovieClip>& root, const
     });
     loading().insert(loader);
     loader->load(entry.pic);
-}
-
-void PopCrossPromotion::reset() {
-    loading().clear();
 }
 
 void PopCrossPromotion::symbolReady() {

@@ -41,9 +41,6 @@ public:
     /// Takes the window off the stage.
     void close();
 
-    /// Forgets pictures still loading (tests, a fresh start in the same process).
-    static void reset();
-
 protected:
     void symbolReady() override;
 

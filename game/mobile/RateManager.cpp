@@ -1,5 +1,6 @@
 #include "game/mobile/RateManager.h"
 
+#include "game/framework/Framework.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/RatingService.h"
 #include "runtime/services/ServiceRegistry.h"
@@ -7,9 +8,15 @@
 namespace game {
 
 namespace {
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MadeOfRun {
+    std::shared_ptr<RateManager> made;
+};
+} // namespace
+
 std::shared_ptr<RateManager>& instance() {
-    static std::shared_ptr<RateManager> made;
-    return made;
+    return Framework::current().slot<MadeOfRun>().made;
 }
 } // namespace
 
@@ -17,10 +24,6 @@ const std::shared_ptr<RateManager>& RateManager::getInstance() {
     if (!instance())
         instance() = std::make_shared<RateManager>();
     return instance();
-}
-
-void RateManager::resetInstance() {
-    instance().reset();
 }
 
 void RateManager::show() {

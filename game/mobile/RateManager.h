@@ -9,8 +9,6 @@ namespace game {
 class RateManager final {
 public:
     static const std::shared_ptr<RateManager>& getInstance();
-    /// Drops the run's instance (tests, a fresh start in the same process).
-    static void resetInstance();
 
     /// The player accepted the rating question.
     void show();

@@ -22,16 +22,18 @@ public:
 
     /// Once per run, from the hub; later calls do nothing.
     static void init(const std::shared_ptr<rt::MovieClip>& root);
-    static std::chrono::milliseconds lastTouch() { return lastTouch_; }
-
-    /// Stops the watch and unhooks the stage (tests, a fresh start in the same process).
-    static void reset();
+    static std::chrono::milliseconds lastTouch() { return state().lastTouch_; }
 
 private:
-    static inline std::shared_ptr<rt::Timer> timer_;
-    static inline std::weak_ptr<rt::Stage> stage_;
-    static inline std::uint64_t listener_ = 0;
-    static inline std::chrono::milliseconds lastTouch_{0};
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        std::shared_ptr<rt::Timer> timer_;
+        std::weak_ptr<rt::Stage> stage_;
+        std::uint64_t listener_ = 0;
+        std::chrono::milliseconds lastTouch_{0};
+    };
+    static State& state();
 };
 
 } // namespace game

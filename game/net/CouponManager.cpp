@@ -57,9 +57,9 @@ std::string CouponManager::normalise(std::string_view code) {
 }
 
 bool CouponManager::isEnable(std::string_view code) {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return true;
-    const auto& redeemed = Framework::data->memoryLoad().coupon;
+    const auto& redeemed = Framework::current().data->memoryLoad().coupon;
     const auto it = redeemed.find(normalise(code));
     return it == redeemed.end() || !it->second;
 }
@@ -100,12 +100,12 @@ void CouponManager::answered(const rt::HttpResponse& response) {
         finish(rt::Event::CANCEL);
         return;
     }
-    if (!isEnable(code_) || !Framework::data) {
+    if (!isEnable(code_) || !Framework::current().data) {
         finish(rt::Event::CLOSE);
         return;
     }
-    Framework::data->memoryLoad().coupon[code_] = true;
-    Framework::data->memorySave();
+    Framework::current().data->memoryLoad().coupon[code_] = true;
+    Framework::current().data->memorySave();
     finish(rt::Event::COMPLETE);
     FirebaseManager::logEvent(FirebaseManager::couponEvent(code_));
     LocalNotificationManager::initNotification();

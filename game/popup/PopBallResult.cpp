@@ -23,8 +23,7 @@ struct Holder {
 };
 
 Holder& holder() {
-    static Holder h;
-    return h;
+    return Framework::current().slot<Holder>();
 }
 
 void setText(const rt::MovieClip& clip, const char* name, double value) {
@@ -49,8 +48,8 @@ std::shared_ptr<PopBallResult> PopBallResult::create() {
         h.panel = std::dynamic_pointer_cast<PopBallResult>(LinkageManager::getDisplayObject(LINKAGE));
     if (!h.panel)
         return nullptr;
-    if (Framework::root)
-        Framework::root->addChild(h.panel);
+    if (Framework::current().root)
+        Framework::current().root->addChild(h.panel);
     h.panel->refresh();
     return h.panel;
 }
@@ -90,17 +89,6 @@ std::shared_ptr<PopBallResult> PopBallResult::instance() {
     return holder().panel;
 }
 
-void PopBallResult::reset() {
-    cancelLeave();
-    auto& h = holder();
-    if (h.panel) {
-        if (auto* parent = h.panel->parent())
-            parent->removeChild(h.panel.get());
-    }
-    h.panel.reset();
-    h.scheduler.reset();
-}
-
 std::string PopBallResult::dateText(const rt::CalendarTime& date) {
     return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day);
 }
@@ -110,9 +98,9 @@ std::string PopBallResult::today() {
 }
 
 void PopBallResult::refresh() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    GameData& data = *Framework::data;
+    GameData& data = *Framework::current().data;
     // A count that is not a number can only come from tampering; it scores like a bad shadow.
     const bool countSound =
         std::isfinite(data.ball_count) && ShadowGuard::agrees(data.ball_count, data.ball_count_key);

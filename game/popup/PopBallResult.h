@@ -43,8 +43,6 @@ public:
     static void gameover();
     /// The run's panel, or null before the first `create`.
     static std::shared_ptr<PopBallResult> instance();
-    /// Forgets the panel and a pending leave, for a fresh start in the same process (tests).
-    static void reset();
 
     /// A local date as the record keeps it: year, month 1-12 and day, without leading zeros
     /// ("2024-3-7").

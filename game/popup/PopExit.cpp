@@ -10,15 +10,19 @@
 
 namespace game {
 
+PopExit::State& PopExit::state() {
+    return Framework::current().slot<State>();
+}
+
 std::shared_ptr<PopExit> PopExit::create() {
-    if (!pop_.expired())
+    if (!state().pop_.expired())
         return nullptr;
     FirebaseManager::logEvent("popExit");
     auto window = std::dynamic_pointer_cast<PopExit>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window || !Framework::root)
+    if (!window || !Framework::current().root)
         return nullptr;
-    pop_ = window;
-    Framework::root->addChild(window);
+    state().pop_ = window;
+    Framework::current().root->addChild(window);
     return window;
 }
 
@@ -26,14 +30,15 @@ void PopExit::symbolReady() {
     std::weak_ptr<PopExit> weak = std::static_pointer_cast<PopExit>(shared_from_this());
     addEventListener(rt::Event::REMOVED_FROM_STAGE, [](rt::Event& e) {
         if (e.target() == e.currentTarget())
-            pop_.reset();
+            state().pop_.reset();
     });
     if (auto yes = getChildByName("btn_yes")) {
         yes->addEventListener(rt::MouseEvent::CLICK, [weak](rt::Event&) {
             FirebaseManager::logEvent("popExit-yes");
             if (auto self = weak.lock())
                 self->remove();
-            if (auto exit = rt::Runtime::current().services().find<rt::AppExit>(rt::ServiceRegistry::APP_EXIT))
+            if (auto exit =
+                    rt::Runtime::current().services().find<rt::AppExit>(rt::ServiceRegistry::APP_EXIT))
                 exit->exit();
         });
     }

@@ -18,7 +18,12 @@ protected:
     void symbolReady() override;
 
 private:
-    static inline std::weak_ptr<PopExit> pop_;
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        std::weak_ptr<PopExit> pop_;
+    };
+    static State& state();
 };
 
 } // namespace game

@@ -36,8 +36,8 @@ std::shared_ptr<PopLocal> PopLocal::create() {
         return nullptr;
     // Named as its symbol, so that scripts find it on the main stage.
     window->setName(LINKAGE);
-    if (Framework::root)
-        Framework::root->addChild(window);
+    if (Framework::current().root)
+        Framework::current().root->addChild(window);
     return window;
 }
 
@@ -61,19 +61,19 @@ void PopLocal::choose(const std::string& code) {
     // Keep this window alive through its own removal and the teardown that follows.
     auto self = std::static_pointer_cast<PopLocal>(shared_from_this());
     Localizing::setMode(code);
-    if (Framework::data) {
-        Framework::data->memoryLoad().option_localizing = code;
-        Framework::data->memorySave();
+    if (Framework::current().data) {
+        Framework::current().data->memoryLoad().option_localizing = code;
+        Framework::current().data->memorySave();
     }
     rt::Event closed(rt::Event::CLOSE);
     dispatchEvent(closed);
     remove();
-    if (Framework::logic)
-        Framework::logic->removeGame();
-    if (Framework::scene)
-        Framework::scene->goTitle();
-    if (Framework::sound)
-        Framework::sound->bgmStop();
+    if (Framework::current().logic)
+        Framework::current().logic->removeGame();
+    if (Framework::current().scene)
+        Framework::current().scene->goTitle();
+    if (Framework::current().sound)
+        Framework::current().sound->bgmStop();
 }
 
 } // namespace game

@@ -57,13 +57,9 @@ std::shared_ptr<PopOption> PopOption::create() {
         return nullptr;
     // Named as its symbol, so that scripts find it on the main stage.
     window->setName(LINKAGE);
-    if (Framework::root)
-        Framework::root->addChild(window);
+    if (Framework::current().root)
+        Framework::current().root->addChild(window);
     return window;
-}
-
-PopOption::~PopOption() {
-    forgetOther();
 }
 
 void PopOption::symbolReady() {
@@ -95,27 +91,27 @@ void PopOption::symbolReady() {
 }
 
 void PopOption::showSettings() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    const bool muted = Framework::data->option_mute;
+    const bool muted = Framework::current().data->option_mute;
     setGrey(getChildByName("btn_mute"), muted);
     SoundMaster::setVolume(muted ? 0 : 1);
-    setGrey(getChildByName("btn_notifi"), !Framework::data->option_notifi);
+    setGrey(getChildByName("btn_notifi"), !Framework::current().data->option_notifi);
 }
 
 void PopOption::onMute() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    Framework::data->option_mute = !Framework::data->option_mute;
-    Framework::data->saveOption();
+    Framework::current().data->option_mute = !Framework::current().data->option_mute;
+    Framework::current().data->saveOption();
     showSettings();
 }
 
 void PopOption::onNotifi() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    Framework::data->option_notifi = !Framework::data->option_notifi;
-    Framework::data->saveOption();
+    Framework::current().data->option_notifi = !Framework::current().data->option_notifi;
+    Framework::current().data->saveOption();
     showSettings();
 }
 
@@ -127,7 +123,7 @@ void PopOption::onLocal() {
     hideUntilGone(local);
     std::weak_ptr<PopOption> weak = std::static_pointer_cast<PopOption>(shared_from_this());
     // A language was chosen: the game goes back to the title and this window goes too.
-    otherClose_ = local->addEventListener(rt::Event::CLOSE, [weak](rt::Event&) {
+    otherClose_ = local->subscribe(rt::Event::CLOSE, [weak](rt::Event&) {
         if (auto self = weak.lock())
             self->remove();
     });
@@ -137,38 +133,25 @@ void PopOption::onCoupon() {
     // The coupon window is its own class, bound to its symbol; a new one per press.
     auto coupon = LinkageManager::getDisplayObject(COUPON_LINKAGE);
     FirebaseManager::logEvent("game-coupon(option)");
-    if (!coupon || !Framework::root)
+    if (!coupon || !Framework::current().root)
         return;
-    Framework::root->addChild(coupon);
+    Framework::current().root->addChild(coupon);
     hideUntilGone(coupon);
 }
 
 void PopOption::hideUntilGone(const std::shared_ptr<rt::DisplayObject>& other) {
-    forgetOther();
-    other_ = other;
+    otherClose_.reset();
     setVisible(false);
     std::weak_ptr<PopOption> weak = std::static_pointer_cast<PopOption>(shared_from_this());
-    otherGone_ =
-        other->addEventListener(rt::Event::REMOVED_FROM_STAGE, [weak, raw = other.get()](rt::Event& e) {
-            if (e.target() != raw)
-                return;
-            if (auto self = weak.lock()) {
-                self->setVisible(true);
-                self->forgetOther();
-            }
-        });
-}
-
-void PopOption::forgetOther() {
-    if (auto other = other_.lock()) {
-        if (otherGone_ != 0)
-            other->removeEventListener(otherGone_);
-        if (otherClose_ != 0)
-            other->removeEventListener(otherClose_);
-    }
-    otherGone_ = 0;
-    otherClose_ = 0;
-    other_.reset();
+    otherGone_ = other->subscribe(rt::Event::REMOVED_FROM_STAGE, [weak, raw = other.get()](rt::Event& e) {
+        if (e.target() != raw)
+            return;
+        if (auto self = weak.lock()) {
+            self->setVisible(true);
+            self->otherGone_.reset();
+            self->otherClose_.reset();
+        }
+    });
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popup/Popup.h"
-#include "runtime/EventDispatcher.h"
+#include "runtime/ListenerHandle.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,6 @@ public:
     static constexpr const char* COUPON_LINKAGE = "Res_pop_coupon";
 
     static std::shared_ptr<PopOption> create();
-    ~PopOption() override;
 
     /// Shows the saved settings and applies the sound setting to the master volume.
     void showSettings();
@@ -32,11 +31,9 @@ private:
     void onCoupon();
     /// Hides this window until `other` leaves the stage.
     void hideUntilGone(const std::shared_ptr<rt::DisplayObject>& other);
-    void forgetOther();
 
-    std::weak_ptr<rt::DisplayObject> other_;
-    rt::ListenerId otherGone_ = 0;
-    rt::ListenerId otherClose_ = 0;
+    rt::ListenerHandle otherGone_;
+    rt::ListenerHandle otherClose_;
 };
 
 } // namespace game

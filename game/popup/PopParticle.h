@@ -15,7 +15,7 @@ namespace game {
 /// first frames (one in two frames, by chance), each falling, turning and shrinking until it is
 /// gone; once all 30 are made and gone the burst takes itself off its parent.
 ///
-/// Use: `Framework::root->addChild(std::make_shared<PopParticle>())`. The burst runs from its
+/// Use: `Framework::current().root->addChild(std::make_shared<PopParticle>())`. The burst runs from its
 /// addition to the stage; one that leaves the stage sooner stops and drops its pieces.
 ///
 /// Ownership: the burst owns its pieces as children; whoever added it owns the burst until it

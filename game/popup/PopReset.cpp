@@ -15,9 +15,9 @@ namespace game {
 std::shared_ptr<PopReset> PopReset::create() {
     FirebaseManager::logEvent(FirebaseManager::TITLE2_RESET);
     auto window = std::dynamic_pointer_cast<PopReset>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window || !Framework::root)
+    if (!window || !Framework::current().root)
         return nullptr;
-    Framework::root->addChild(window);
+    Framework::current().root->addChild(window);
     return window;
 }
 
@@ -33,16 +33,16 @@ void PopReset::onReset(rt::Event&) {
     // The window must outlive its own removal below.
     auto keep = shared_from_this();
     FirebaseManager::logEvent(FirebaseManager::RESET);
-    Framework::data->memoryReset();
+    Framework::current().data->memoryReset();
     UpgradeManager::memoryReset();
     UpgradeManager::memorySuperReset();
     GoldManager::getInstance()->reset();
     // The returning player's start must not start a game from a wiped record.
-    if (auto start = Framework::root->getChildByName("btn_start2"))
-        start->unlisten(rt::MouseEvent::CLICK, Framework::scene.get(), &GameScene::onTitle2Start);
+    if (auto start = Framework::current().root->getChildByName("btn_start2"))
+        start->unlisten(rt::MouseEvent::CLICK, Framework::current().scene.get(), &GameScene::onTitle2Start);
     // Not a scene change: the title's script runs again and, with nothing saved, shows the
     // first-time title.
-    Framework::root->gotoAndStop(1, SceneName::TITLE);
+    Framework::current().root->gotoAndStop(1, SceneName::TITLE);
     remove();
 }
 

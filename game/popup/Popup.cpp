@@ -1,5 +1,6 @@
 #include "game/popup/Popup.h"
 
+#include "game/framework/Framework.h"
 #include "game/gpu/GpuMain.h"
 
 #include <algorithm>
@@ -7,9 +8,13 @@
 namespace game {
 
 namespace {
+// The stack is the run's, so the next run starts with no window open.
+struct WindowsOfRun {
+    std::vector<Popup*> windows;
+};
+
 std::vector<Popup*>& stack() {
-    static std::vector<Popup*> windows;
-    return windows;
+    return Framework::current().slot<WindowsOfRun>().windows;
 }
 } // namespace
 
@@ -20,9 +25,13 @@ Popup::Popup() {
 }
 
 // A window dropped without remove() (its opener let go of it) must not stay on the stack.
-Popup::~Popup() { leaveStack(); }
+Popup::~Popup() {
+    leaveStack();
+}
 
-std::size_t Popup::getLength() { return stack().size(); }
+std::size_t Popup::getLength() {
+    return stack().size();
+}
 
 void Popup::close() {
     if (stack().empty())
@@ -32,7 +41,9 @@ void Popup::close() {
         top->remove();
 }
 
-const std::vector<Popup*>& Popup::ar_pop() { return stack(); }
+const std::vector<Popup*>& Popup::ar_pop() {
+    return stack();
+}
 
 void Popup::remove() {
     // Keep the window alive while it leaves: its parent may hold the last reference.

@@ -14,8 +14,8 @@ namespace game {
 void AchievementButton::symbolReady() {
     stop();
     FirstPlacement::then(*this, [this] {
-        const bool reached =
-            Framework::data && Framework::data->memoryLoad().isClear >= ClearStage::FIRST_ESCAPE;
+        const bool reached = Framework::current().data &&
+                             Framework::current().data->memoryLoad().isClear >= ClearStage::FIRST_ESCAPE;
         setVisible(UpgradeManager::getLevel(UpgradeManager::TYPE_QUALITY1) > 0 || reached);
     });
     addEventListener(rt::MouseEvent::CLICK, [](rt::Event&) {

@@ -8,21 +8,27 @@
 
 namespace game {
 
-rt::EventDispatcher& BackManager::dispatcher() {
-    static const auto instance = std::make_shared<rt::EventDispatcher>();
-    return *instance;
+BackManager& BackManager::current() {
+    return Framework::current().slot<BackManager>();
 }
 
-void BackManager::stopBack() { vetoed_ = true; }
+rt::EventDispatcher& BackManager::dispatcher() {
+    return *current().dispatcher_;
+}
+
+void BackManager::stopBack() {
+    current().vetoed_ = true;
+}
 
 void BackManager::back() {
-    vetoed_ = false;
-    dispatcher().dispatchEvent(rt::Event(EVENT_BACK));
-    if (vetoed_)
+    auto& self = current();
+    self.vetoed_ = false;
+    self.dispatcher_->dispatchEvent(rt::Event(EVENT_BACK));
+    if (self.vetoed_)
         return;
     if (Popup::getLength() > 0)
         Popup::close();
-    else if (Framework::scene && Framework::scene->scene == SceneName::GAME)
+    else if (Framework::current().scene && Framework::current().scene->scene == SceneName::GAME)
         PopExit::create();
 }
 

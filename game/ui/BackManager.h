@@ -8,10 +8,11 @@ namespace game {
 
 /// The back-key chain. Each press is first announced as "EVENT_BACK" on `dispatcher`, where an
 /// open window or overlay may veto the default action with stopBack(); otherwise the top popup
-/// closes, or in the game scene with nothing open the quit question appears.
+/// closes, or in the game scene with nothing open the quit question appears. Its dispatcher
+/// and veto belong to the current run (a slot of it).
 class BackManager final {
 public:
-    BackManager() = delete;
+    BackManager() = default;
 
     static constexpr const char* EVENT_BACK = "EVENT_BACK";
 
@@ -23,7 +24,11 @@ public:
     static void back();
 
 private:
-    static inline bool vetoed_ = false;
+    static BackManager& current();
+
+    /// Shared so that listeners may hold it weakly.
+    std::shared_ptr<rt::EventDispatcher> dispatcher_ = std::make_shared<rt::EventDispatcher>();
+    bool vetoed_ = false;
 };
 
 } // namespace game

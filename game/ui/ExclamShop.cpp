@@ -9,7 +9,7 @@
 namespace game {
 
 void ExclamShop::tutoriCheck() {
-    auto& data = *Framework::data;
+    auto& data = *Framework::current().data;
     if (data.memoryLoad().isClear < ClearStage::IDLE || !data.isEnable(MarkFlag::EXCLAM_SHOP))
         return;
     data.saveEnable(MarkFlag::EXCLAM_SHOP);

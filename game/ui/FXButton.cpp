@@ -1,5 +1,6 @@
 #include "game/ui/FXButton.h"
 
+#include "game/framework/Framework.h"
 #include "game/transitions/FlashingBtn.h"
 #include "game/utils/LinkageManager.h"
 #include "runtime/Easing.h"
@@ -22,10 +23,15 @@ constexpr double SMALL = 0.01;
 constexpr double SPREAD_X = 80;
 constexpr double SPREAD_Y = 30;
 
+struct Sparkles {
+    ObjectPool<rt::DisplayObject> pool;
+};
+
 } // namespace
 
 FXButton::Pool& FXButton::pool() {
-    static Pool sparkles;
+    // The sparkles are the run's: a pooled sparkle never outlives it.
+    auto& sparkles = Framework::current().slot<Sparkles>().pool;
     if (!sparkles.onCreate)
         sparkles.onCreate = [] { return LinkageManager::getDisplayObject(SPARKLE); };
     return sparkles;

@@ -13,13 +13,13 @@ void LineNotifi::symbolReady() {
     auto btn = getChildByName("btn");
     if (!btn)
         return;
-    btn->setVisible(Framework::data && !Framework::data->option_notifi);
+    btn->setVisible(Framework::current().data && !Framework::current().data->option_notifi);
     std::weak_ptr<rt::DisplayObject> weakBtn = btn;
     btn->addEventListener(rt::MouseEvent::CLICK, [weakBtn](rt::Event&) {
-        if (!Framework::data)
+        if (!Framework::current().data)
             return;
-        Framework::data->option_notifi = true;
-        Framework::data->saveOption();
+        Framework::current().data->option_notifi = true;
+        Framework::current().data->saveOption();
         LocalNotificationManager::alwaysFever();
         if (auto sound = GameSound::getInstance())
             sound->grow();

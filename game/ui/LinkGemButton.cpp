@@ -26,8 +26,9 @@ std::string LinkGemButton::address(const char* setting) {
 
 void LinkGemButton::symbolReady() {
     stop();
-    FirstPlacement::then(*this,
-                         [this] { setVisible(Framework::data && Framework::data->isEnable(link_.mark)); });
+    FirstPlacement::then(*this, [this] {
+        setVisible(Framework::current().data && Framework::current().data->isEnable(link_.mark));
+    });
     std::weak_ptr<LinkGemButton> weak = std::static_pointer_cast<LinkGemButton>(shared_from_this());
     addEventListener(rt::MouseEvent::CLICK, [weak](rt::Event&) {
         if (auto self = weak.lock())
@@ -39,9 +40,9 @@ void LinkGemButton::symbolReady() {
 
 void LinkGemButton::press() {
     // The mark and the promise are saved before the page opens: the app may end in the browser.
-    const bool first = Framework::data && Framework::data->isEnable(link_.mark);
+    const bool first = Framework::current().data && Framework::current().data->isEnable(link_.mark);
     if (first) {
-        Framework::data->saveEnable(link_.mark);
+        Framework::current().data->saveEnable(link_.mark);
         setVisible(false);
         LinkGemGrant::current().promise(link_.gems);
     }

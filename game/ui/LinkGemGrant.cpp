@@ -16,52 +16,46 @@ constexpr double BONUS_SCALE = 2;
 } // namespace
 
 LinkGemGrant& LinkGemGrant::current() {
-    static LinkGemGrant grant;
-    return grant;
+    return Framework::current().slot<LinkGemGrant>();
 }
 
 void LinkGemGrant::promise(double gems) {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    Framework::data->memoryLoad().pending_link_gem += gems;
-    Framework::data->memorySave();
+    Framework::current().data->memoryLoad().pending_link_gem += gems;
+    Framework::current().data->memorySave();
     // The browser comes next, and the app may end there: the promise cannot wait for the
     // store's write rule.
-    Framework::data->flushPending();
+    Framework::current().data->flushPending();
 }
 
 void LinkGemGrant::payAfterReturn(std::chrono::milliseconds delay) {
-    if (returnListener_)
-        returnListener_();
-    returnListener_ =
-        EventManager::instantEvent(Framework::root, rt::Event::ACTIVATE, [this, delay](rt::Event&) {
-            returnListener_ = nullptr;
-            payIn(delay);
-        });
-}
-
-void LinkGemGrant::payIn(std::chrono::milliseconds delay) {
-    auto& scheduler = rt::Runtime::current().scheduler();
-    if (timer_ != 0)
-        scheduler.cancel(timer_);
-    timer_ = scheduler.delay(delay, [this] {
-        timer_ = 0;
-        payPending();
+    const auto& root = Framework::current().root;
+    if (!root)
+        return;
+    returnListener_ = root->subscribe(rt::Event::ACTIVATE, [this, delay](rt::Event&) {
+        returnListener_.reset();
+        payIn(delay);
     });
 }
 
+void LinkGemGrant::payIn(std::chrono::milliseconds delay) {
+    payCall_ = rt::Runtime::current().scheduler().schedule(delay, [this] { payPending(); });
+}
+
 void LinkGemGrant::payPending() {
-    if (!Framework::data)
+    auto* run = Framework::tryCurrent();
+    if (!run || !run->data)
         return;
-    SaveRecord& record = Framework::data->memoryLoad();
+    SaveRecord& record = Framework::current().data->memoryLoad();
     const double gems = record.pending_link_gem;
     if (gems <= 0)
         return;
     record.pending_link_gem = 0;
     GoldManager::getInstance()->addGem(static_cast<std::int64_t>(gems));
     // The promise goes and the gems come in one write.
-    Framework::data->memorySave();
-    Framework::data->flushPending();
+    Framework::current().data->memorySave();
+    Framework::current().data->flushPending();
     if (auto label = FXGem::create()) {
         label->setValue(gems);
         label->setScaleX(BONUS_SCALE);
@@ -69,16 +63,6 @@ void LinkGemGrant::payPending() {
     }
     if (auto sound = GameSound::getInstance())
         sound->cashreg();
-}
-
-void LinkGemGrant::reset() {
-    if (returnListener_)
-        returnListener_();
-    returnListener_ = nullptr;
-    if (timer_ != 0)
-        if (auto* runtime = rt::Runtime::tryCurrent())
-            runtime->scheduler().cancel(timer_);
-    timer_ = 0;
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/event/EventManager.h"
-#include "runtime/Scheduler.h"
+#include "runtime/ListenerHandle.h"
+#include "runtime/ScheduledCall.h"
 
 #include <chrono>
 
@@ -14,6 +14,7 @@ namespace game {
 /// takes the amount out of the record before adding it, so nothing is paid twice.
 class LinkGemGrant final {
 public:
+    /// The run's grant.
     static LinkGemGrant& current();
 
     /// Saves `gems` as promised.
@@ -26,12 +27,9 @@ public:
     /// Nothing happens when nothing is promised.
     void payPending();
 
-    /// Forgets pending calls (a fresh start).
-    void reset();
-
 private:
-    EventManager::Remover returnListener_;
-    rt::TimerHandle timer_ = 0;
+    rt::ListenerHandle returnListener_;
+    rt::ScheduledCall payCall_;
 };
 
 } // namespace game

@@ -24,11 +24,11 @@ void NotifiButton::symbolReady() {
 }
 
 void NotifiButton::toggle() {
-    if (!Framework::data)
+    if (!Framework::current().data)
         return;
-    Framework::data->option_notifi = !Framework::data->option_notifi;
-    Framework::data->saveOption();
-    if (Framework::data->option_notifi)
+    Framework::current().data->option_notifi = !Framework::current().data->option_notifi;
+    Framework::current().data->saveOption();
+    if (Framework::current().data->option_notifi)
         LocalNotificationManager::alwaysFever();
     else
         LocalNotificationManager::removeFever();
@@ -36,7 +36,7 @@ void NotifiButton::toggle() {
 }
 
 void NotifiButton::showLook() {
-    const bool on = Framework::data && Framework::data->option_notifi;
+    const bool on = Framework::current().data && Framework::current().data->option_notifi;
     if (on) {
         setFilters({});
         return;

@@ -14,10 +14,11 @@ namespace game {
 void OptionButton::symbolReady() {
     stop();
     FirstPlacement::then(*this, [this] {
-        setVisible(Framework::data && Framework::data->memoryLoad().isClear >= ClearStage::IDLE);
+        setVisible(Framework::current().data &&
+                   Framework::current().data->memoryLoad().isClear >= ClearStage::IDLE);
     });
     addEventListener(rt::MouseEvent::CLICK, [](rt::Event&) {
-        if (Framework::logic && Framework::logic->state == PlayState::GROW)
+        if (Framework::current().logic && Framework::current().logic->state() == PlayState::GROW)
             PopOption::create();
     });
 }

@@ -14,14 +14,14 @@
 namespace game {
 
 std::uint32_t& RankingButton::count() {
-    static std::uint32_t presses = 0;
-    return presses;
+    return Framework::current().slot<Turns>().count;
 }
 
 void RankingButton::symbolReady() {
     gotoAndStop(Framework::isAndroid() ? 1 : 2);
     FirstPlacement::then(*this, [this] {
-        setVisible(Framework::data && Framework::data->memoryLoad().isClear >= ClearStage::IDLE);
+        setVisible(Framework::current().data &&
+                   Framework::current().data->memoryLoad().isClear >= ClearStage::IDLE);
     });
     std::weak_ptr<RankingButton> weak = std::static_pointer_cast<RankingButton>(shared_from_this());
     addEventListener(rt::MouseEvent::CLICK, [weak](rt::Event&) {
@@ -31,13 +31,14 @@ void RankingButton::symbolReady() {
 }
 
 void RankingButton::onClick() {
-    if (!Framework::logic || Framework::logic->state != PlayState::GROW || !Framework::data)
+    if (!Framework::current().logic || Framework::current().logic->state() != PlayState::GROW ||
+        !Framework::current().data)
         return;
     FirebaseManager::logEvent("game-ranking");
-    SaveRecord& record = Framework::data->memoryLoad();
+    SaveRecord& record = Framework::current().data->memoryLoad();
     if (!record.readyGameCenter) {
         record.readyGameCenter = true;
-        Framework::data->memorySave();
+        Framework::current().data->memorySave();
     }
     if (Framework::isAndroid()) {
         GameCenterManager::showLeaderboard();

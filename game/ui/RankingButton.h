@@ -12,7 +12,10 @@ namespace game {
 /// the ball board and the escape board by turns.
 class RankingButton final : public TouchButton {
 public:
-    /// Presses this run, for the boards' turns.
+    /// The presses of the run, for the boards' turns (a slot of the run).
+    struct Turns {
+        std::uint32_t count = 0;
+    };
     static std::uint32_t& count();
 
 protected:

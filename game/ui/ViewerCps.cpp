@@ -1,6 +1,7 @@
 #include "game/ui/ViewerCps.h"
 
 #include "game/GoldManager.h"
+#include "game/framework/Framework.h"
 #include "game/framework/GameFont.h"
 #include "game/ui/CpsSampler.h"
 #include "game/utils/Localizing.h"
@@ -13,8 +14,7 @@
 namespace game {
 
 CpsSampler& ViewerCps::sampler() {
-    static CpsSampler shared;
-    return shared;
+    return Framework::current().slot<CpsSampler>();
 }
 
 void ViewerCps::symbolReady() {

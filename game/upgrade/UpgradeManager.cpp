@@ -5,19 +5,15 @@
 #include "game/SaveRecord.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameFont.h"
 #include "game/mobile/GameCenterID.h"
 #include "game/mobile/GameCenterManager.h"
-#include "game/popup/PopLock.h"
 #include "game/upgrade/UpgradeRecord.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/Localizing.h"
 #include "game/utils/ShadowGuard.h"
-#include "game/utils/StringUtil.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
+#include "runtime/Scheduler.h"
 #include "runtime/StoreRegistry.h"
-#include "runtime/TextField.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,7 +113,7 @@ std::uint32_t nextLevel(std::uint32_t level) {
 }
 
 double superLevelValue(std::uint32_t type) {
-    return UpgradeManager::getSuperValue(type, UpgradeManager::data.level(type));
+    return UpgradeManager::getSuperValue(type, UpgradeManager::data().level(type));
 }
 
 rt::LocalStore& levelStore() {
@@ -125,35 +121,37 @@ rt::LocalStore& levelStore() {
 }
 
 int progressStage() {
-    return Framework::data ? Framework::data->memoryLoad().isClear : 0;
-}
-
-/// Shows an income text with its amount, or hides it while its family has no first level.
-void showIncome(const char* name, bool owned, const char* key, double amount) {
-    auto field = std::dynamic_pointer_cast<rt::TextField>(Framework::root->getChildByName(name));
-    if (!field)
-        return;
-    field->setVisible(owned);
-    if (!owned)
-        return;
-    GameFont::setTextField(field.get());
-    field->setText(Localizing::get(key, StringUtil::numberShotString(amount)));
+    return Framework::current().data ? Framework::current().data->memoryLoad().isClear : 0;
 }
 
 } // namespace
 
+UpgradeManager& UpgradeManager::current() {
+    return Framework::current().slot<UpgradeManager>();
+}
+
+UpgradeManager::UpgradeManager() = default;
+UpgradeManager::~UpgradeManager() = default;
+
+UpgradeData& UpgradeManager::data() {
+    return current().data_;
+}
+
+std::vector<std::int32_t>& UpgradeManager::data_lv20() {
+    return current().data_lv20_;
+}
+
+const std::shared_ptr<rt::EventDispatcher>& UpgradeManager::dispatcher() {
+    return current().dispatcher_;
+}
+
 void UpgradeManager::init() {
-    if (auto scheduler = pendingScheduler_.lock())
-        scheduler->cancel(pendingWrite_);
-    pendingWrite_ = 0;
-    pendingScheduler_.reset();
-    UpgradeRecord::read(levelStore(), data, data_lv20);
+    auto& self = current();
+    self.pendingWrite_.cancel();
+    UpgradeRecord::read(levelStore(), self.data_, self.data_lv20_);
     // A phone may end a background app without notice: the last purchase must be on disk by then.
-    if (Framework::root) {
-        Framework::root->addEventListener(
-            rt::Event::DEACTIVATE, [](rt::Event&) { flushPending(); },
-            rt::ListenerOptions{.owner = &data, .key = "UpgradeManager::flushPending"});
-    }
+    if (auto& root = Framework::current().root)
+        self.deactivate_ = root->subscribe(rt::Event::DEACTIVATE, [](rt::Event&) { flushPending(); });
 }
 
 std::string UpgradeManager::typeToString(std::uint32_t type) {
@@ -194,12 +192,12 @@ std::string UpgradeManager::typeToString(std::uint32_t type) {
 
 double UpgradeManager::getLevel(std::uint32_t type) {
     if (type == TYPE_SEC_RATE)
-        return data.sec_rate;
-    return data.level(type);
+        return data().sec_rate;
+    return data().level(type);
 }
 
 std::int32_t UpgradeManager::getLv20(std::uint32_t type) {
-    return type < data_lv20.size() ? data_lv20[type] : 0;
+    return type < data_lv20().size() ? data_lv20()[type] : 0;
 }
 
 std::vector<std::uint32_t> UpgradeManager::getArrayTutori() {
@@ -207,23 +205,23 @@ std::vector<std::uint32_t> UpgradeManager::getArrayTutori() {
 }
 
 void UpgradeManager::memoryReset() {
-    data.reset();
-    data_lv20.clear();
+    data().reset();
+    data_lv20().clear();
     levelStore().clear();
-    if (Framework::data) {
-        Framework::data->memoryLoad().ar.clear();
-        Framework::data->memorySave();
+    if (Framework::current().data) {
+        Framework::current().data->memoryLoad().ar.clear();
+        Framework::current().data->memorySave();
     }
 }
 
 void UpgradeManager::memorySuperReset() {
-    data.superReset();
+    data().superReset();
     memoryReset();
 }
 
 double UpgradeManager::getValue(std::uint32_t type, std::uint32_t level) {
     if (type == TYPE_SEC_RATE)
-        return data.sec_rate;
+        return data().sec_rate;
     const auto position = positionOf(type);
     if (!position)
         return level;
@@ -313,14 +311,14 @@ double UpgradeManager::getTotalValue(std::uint32_t type, bool boosted) {
     const auto sum = [](const auto& family) {
         double total = 0;
         for (const auto t : family)
-            total += getValue(t, data.level(t));
+            total += getValue(t, data().level(t));
         return total;
     };
     double total = 0;
     if (type == TYPE_BALL1)
         total = sum(AR_TYPE_BALL);
     else if (type == TYPE_SEC1)
-        total = sum(AR_TYPE_SEC) + data.sec_rate;
+        total = sum(AR_TYPE_SEC) + data().sec_rate;
     else if (type == TYPE_QUALITY1)
         total = sum(AR_TYPE_QUALITY);
     else
@@ -330,14 +328,14 @@ double UpgradeManager::getTotalValue(std::uint32_t type, bool boosted) {
 
 double UpgradeManager::getCanValue() {
     const double perCan = getTotalValue(TYPE_QUALITY1);
-    if (!Framework::data || !Framework::data->isPremium())
+    if (!Framework::current().data || !Framework::current().data->isPremium())
         return perCan;
     return perCan * 5 * (1 + superLevelValue(TYPE_SUPER_PREMIUM) / 100);
 }
 
 bool UpgradeManager::upgrade(std::uint32_t type) {
     if (type == TYPE_SEC_RATE) {
-        data.sec_rate += getTotalValue(TYPE_SEC1);
+        data().sec_rate += getTotalValue(TYPE_SEC1);
         save();
         return true;
     }
@@ -345,20 +343,20 @@ bool UpgradeManager::upgrade(std::uint32_t type) {
     if (name.empty())
         return false;
 
-    const auto level = data.level(type);
+    const auto level = data().level(type);
     const double price = getPay(type, level);
     const auto& gold = GoldManager::getInstance();
     // Written as "not at least" so that a lemon count that is not a number buys nothing.
     if (!(gold->gold() >= price))
         return false;
     gold->setGold(gold->gold() - price);
-    data.setLevel(type, nextLevel(level));
+    data().setLevel(type, nextLevel(level));
     FirebaseManager::logEvent(FirebaseManager::shopEvent(shopName(type)));
 
     if (level == 0) {
         if (progressStage() >= 4)
             gold->addKey(1);
-        dispatcher->dispatchEvent(rt::Event(rt::Event::CHANGE));
+        dispatcher()->dispatchEvent(rt::Event(rt::Event::CHANGE));
     }
     save();
     return true;
@@ -367,7 +365,7 @@ bool UpgradeManager::upgrade(std::uint32_t type) {
 bool UpgradeManager::superUpgradeAble(std::uint32_t type) {
     if (typeToString(type).empty())
         return false;
-    const double price = getSuperPay(type, data.level(type));
+    const double price = getSuperPay(type, data().level(type));
     const auto& gold = GoldManager::getInstance();
     return (type == TYPE_SUPER_KEY ? gold->gem() : gold->key()) >= price;
 }
@@ -375,27 +373,27 @@ bool UpgradeManager::superUpgradeAble(std::uint32_t type) {
 bool UpgradeManager::superUpgrade(std::uint32_t type) {
     if (!superUpgradeAble(type))
         return false;
-    const auto level = data.level(type);
+    const auto level = data().level(type);
     const auto price = static_cast<std::int64_t>(getSuperPay(type, level));
     const auto& gold = GoldManager::getInstance();
     if (type == TYPE_SUPER_KEY)
         gold->addGem(-price);
     else
         gold->addKey(-price);
-    data.setLevel(type, nextLevel(level));
+    data().setLevel(type, nextLevel(level));
     save();
     FirebaseManager::logEvent(FirebaseManager::shopEvent(typeToString(type)));
     return true;
 }
 
 bool UpgradeManager::upgrade20(std::uint32_t type) {
-    const auto allowed = static_cast<std::int64_t>(data.level(type) / SETTING_LV20);
+    const auto allowed = static_cast<std::int64_t>(data().level(type) / SETTING_LV20);
     const auto claimed = getLv20(type);
     if (allowed < 1 || claimed >= allowed)
         return false;
-    if (data_lv20.size() <= type)
-        data_lv20.resize(type + 1, 0);
-    data_lv20[type] = claimed + 1;
+    if (data_lv20().size() <= type)
+        data_lv20().resize(type + 1, 0);
+    data_lv20()[type] = claimed + 1;
     save();
     return true;
 }
@@ -403,45 +401,41 @@ bool UpgradeManager::upgrade20(std::uint32_t type) {
 void UpgradeManager::adUpgrade(std::uint32_t type) {
     if (typeToString(type).empty())
         return;
-    data.setLevel(type, nextLevel(data.level(type)));
+    data().setLevel(type, nextLevel(data().level(type)));
     FirebaseManager::logEvent(FirebaseManager::SHOP_AD, FirebaseManager::PARAM_TYPE, shopName(type));
     save();
 }
 
 bool UpgradeManager::upgradeAble() {
     for (const auto type : AR_TYPE)
-        if (data.level(type) == 0)
+        if (data().level(type) == 0)
             return GoldManager::getInstance()->gold() >= getPay(type, 0);
     return false;
 }
 
 std::uint32_t UpgradeManager::getTutorial() {
     for (std::uint32_t p = 0; p < AR_TYPE.size(); ++p)
-        if (data.level(AR_TYPE[p]) == 0)
+        if (data().level(AR_TYPE[p]) == 0)
             return p;
     return static_cast<std::uint32_t>(AR_TYPE.size());
 }
 
 bool UpgradeManager::checkEscape() {
-    if (getTutorial() >= getLimitEscape())
-        return true;
-    // The same text in every language.
-    PopLock::create()->setText("Unlock at Level " + std::to_string(getLimitEscape()));
-    return false;
+    return getTutorial() >= getLimitEscape();
+}
+
+std::string UpgradeManager::escapeLockText() {
+    return "Unlock at Level " + std::to_string(getLimitEscape());
 }
 
 void UpgradeManager::updateSec() {
-    if (progressStage() == 0 || !Framework::root)
-        return;
-    showIncome("tf_sec_value", data.level(TYPE_SEC1) != 0, "SlotShop-sec", getTotalValue(TYPE_SEC1));
-    showIncome("tf_ball_value", data.level(TYPE_BALL1) != 0, "SlotShop-ball", getTotalValue(TYPE_BALL1));
-    showIncome("tf_quality_value", data.level(TYPE_QUALITY1) != 0, "SlotShop-q", getCanValue());
+    dispatcher()->dispatchEvent(rt::Event(CHANGE_INCOME));
 }
 
 void UpgradeManager::escape() {
     if (getTutorial() < getLimitEscape())
         return;
-    auto& gameData = *Framework::data;
+    auto& gameData = *Framework::current().data;
     const auto& gold = GoldManager::getInstance();
 
     std::int64_t reward = GoldManager::getTotalKey();
@@ -454,13 +448,13 @@ void UpgradeManager::escape() {
     // The reset of memoryReset, without emptying the level store on disk first: the record
     // written below replaces it in one atomic write, so a crash in between cannot lose the key
     // shop's levels, which live in the same store.
-    data.reset();
-    data_lv20.clear();
+    data().reset();
+    data_lv20().clear();
     auto& record = gameData.memoryLoad();
     record.ar.clear();
 
-    data.setLevel(TYPE_BALL1, 1);
-    data.setLevel(TYPE_SEC1, 1);
+    data().setLevel(TYPE_BALL1, 1);
+    data().setLevel(TYPE_SEC1, 1);
     record.SAVE_SCROLL_Y = 0.0;
     gold->setGold(1);
 
@@ -490,30 +484,22 @@ void UpgradeManager::escape() {
 }
 
 nlohmann::json UpgradeManager::levelsJson() {
-    return UpgradeRecord::toJson(data, data_lv20);
+    return UpgradeRecord::toJson(data(), data_lv20());
 }
 
 void UpgradeManager::flushPending() {
-    if (pendingWrite_ != 0)
+    if (current().pendingWrite_.pending())
         writeNow();
 }
 
 void UpgradeManager::save() {
-    auto& runtime = rt::Runtime::current();
-    if (auto scheduler = pendingScheduler_.lock())
-        scheduler->cancel(pendingWrite_);
-    pendingScheduler_ = runtime.schedulerPtr();
-    pendingWrite_ = runtime.scheduler().delay(kWriteDelay, [] {
-        pendingWrite_ = 0;
-        writeNow();
-    });
+    current().pendingWrite_ = rt::Runtime::current().scheduler().schedule(kWriteDelay, [] { writeNow(); });
 }
 
 void UpgradeManager::writeNow() {
-    if (auto scheduler = pendingScheduler_.lock())
-        scheduler->cancel(pendingWrite_);
-    pendingWrite_ = 0;
-    UpgradeRecord::write(levelStore(), data, data_lv20);
+    auto& self = current();
+    self.pendingWrite_.cancel();
+    UpgradeRecord::write(levelStore(), self.data_, self.data_lv20_);
     updateSec();
 }
 

@@ -22,8 +22,6 @@ namespace game {
 /// type reads as level 0 and every purchase of it is refused.
 class UpgradeManager final {
 public:
-    UpgradeManager() = delete;
-
     struct Config {
         /// Price of the first level in lemons.
         double pay;
@@ -123,14 +121,24 @@ public:
     /// Price of the first level and base value of each regular type, by `AR_TYPE` position.
     static const std::array<Config, TYPE_COUNT> CONFIG;
 
+    /// Sent on `dispatcher()` when the income totals may have changed: after each write of the
+    /// levels and when `updateSec` is asked (the boost, a game start). The income texts follow it.
+    static constexpr const char* CHANGE_INCOME = "changeIncome";
+
+    /// The current run's upgrade state; the static interface below works on it.
+    static UpgradeManager& current();
+    UpgradeManager();
+    ~UpgradeManager();
+    UpgradeManager(const UpgradeManager&) = delete;
+    UpgradeManager& operator=(const UpgradeManager&) = delete;
+
     /// The level record; filled by `init`, changed only by the operations below.
-    static inline UpgradeData data;
+    static UpgradeData& data();
     /// Value doublings claimed, indexed by type number; a missing entry counts as 0.
-    static inline std::vector<std::int32_t> data_lv20;
-    /// Sends rt::Event::CHANGE whenever a type gets its first level (the can pile follows it).
-    /// Owned here for the run; listeners capture their objects weakly.
-    static inline const std::shared_ptr<rt::EventDispatcher> dispatcher =
-        std::make_shared<rt::EventDispatcher>();
+    static std::vector<std::int32_t>& data_lv20();
+    /// Sends rt::Event::CHANGE whenever a type gets its first level (the can pile follows it),
+    /// and CHANGE_INCOME (the income texts follow it).
+    static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
 
     /// Reads the stored levels (moving the names of earlier versions). The hub calls it once at
     /// start-up before any level is read; it forgets a write still pending from before.
@@ -187,10 +195,14 @@ public:
     /// every type has one.
     static std::uint32_t getTutorial();
     static std::uint32_t getLimitEscape() { return kLimitEscape; }
-    /// True from the player's level 20; below it opens the lock notice and says false.
+    /// True from the player's level 20. On false the caller shows the lock notice with
+    /// `escapeLockText()`.
     static bool checkEscape();
+    /// The lock notice's text for an escape that is not open yet, the same in every language.
+    static std::string escapeLockText();
 
-    /// Refreshes the main stage's three income texts (nothing while the progress stage is 0).
+    /// Announces CHANGE_INCOME: the income texts of the main stage refresh (they show nothing
+    /// new while the progress stage is 0).
     static void updateSec();
 
     /// The prestige reset at the end of the key ending: pays the escape's keys, restarts the
@@ -203,7 +215,7 @@ public:
 
     /// Writes a pending debounced change at once, so that the last purchase is never lost. Runs
     /// by itself when the main stage announces rt::Event::DEACTIVATE (hooked by `init` when
-    /// `Framework::root` exists); the app's shutdown calls it.
+    /// `Framework::current().root` exists); the app's shutdown calls it.
     static void flushPending();
 
 private:
@@ -213,8 +225,11 @@ private:
     static void save();
     static void writeNow();
 
-    static inline rt::TimerHandle pendingWrite_ = 0;
-    static inline std::weak_ptr<rt::Scheduler> pendingScheduler_;
+    UpgradeData data_;
+    std::vector<std::int32_t> data_lv20_;
+    std::shared_ptr<rt::EventDispatcher> dispatcher_ = std::make_shared<rt::EventDispatcher>();
+    rt::ScheduledCall pendingWrite_;
+    rt::ListenerHandle deactivate_;
 };
 
 } // namespace game

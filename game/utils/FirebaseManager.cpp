@@ -1,6 +1,7 @@
 #include "game/utils/FirebaseManager.h"
 
 #include "game/debug/Debug.h"
+#include "game/framework/Framework.h"
 #include "game/utils/SharedMemory.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
@@ -14,9 +15,15 @@ namespace game {
 
 namespace {
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct SOfRun {
+    std::weak_ptr<rt::AnalyticsService> s;
+};
+} // namespace
+
 std::weak_ptr<rt::AnalyticsService>& service() {
-    static std::weak_ptr<rt::AnalyticsService> s;
-    return s;
+    return Framework::current().slot<SOfRun>().s;
 }
 
 /// The service where the device supports it, else null.
@@ -25,9 +32,15 @@ std::shared_ptr<rt::AnalyticsService> supported() {
     return analytics && analytics->isSupported() ? analytics : nullptr;
 }
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MemoryOfRun {
+    SharedMemory memory{FirebaseManager::STORE_NAME};
+};
+} // namespace
+
 SharedMemory& onceStore() {
-    static SharedMemory memory(FirebaseManager::STORE_NAME);
-    return memory;
+    return Framework::current().slot<MemoryOfRun>().memory;
 }
 
 // Where `text` may be cut without splitting a character: not before a continuation byte.
@@ -160,10 +173,6 @@ bool FirebaseManager::isEnable(std::size_t index) {
     if (list == data.end() || !list->is_array() || index >= list->size())
         return true;
     return (*list)[index] != true;
-}
-
-void FirebaseManager::reset() {
-    service().reset();
 }
 
 } // namespace game

@@ -174,9 +174,6 @@ public:
 
     /// True while `index` has not been reported.
     static bool isEnable(std::size_t index);
-
-    /// Forgets the service, as before `init` (tests, a fresh start in the same process).
-    static void reset();
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/utils/InAppString.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/InAppUtil.h"
 
 #include <map>
@@ -14,8 +15,7 @@ struct Prices {
 };
 
 Prices& prices() {
-    static Prices p;
-    return p;
+    return Framework::current().slot<Prices>();
 }
 
 } // namespace
@@ -39,10 +39,6 @@ std::string InAppString::getString(const std::string& productId) {
     fillDefaults();
     const auto it = prices().text.find(productId);
     return it == prices().text.end() ? std::string() : it->second;
-}
-
-void InAppString::reset() {
-    prices() = Prices{};
 }
 
 } // namespace game

@@ -14,9 +14,6 @@ public:
     /// The price text, or "" for an id that has none.
     static std::string getString(const std::string& productId);
 
-    /// Back to the defaults (tests, a fresh start in the same process).
-    static void reset();
-
 private:
     static void fillDefaults();
 };

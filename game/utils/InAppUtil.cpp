@@ -2,6 +2,7 @@
 
 #include "game/FXGem.h"
 #include "game/GoldManager.h"
+#include "game/framework/Framework.h"
 #include "game/framework/GameSound.h"
 #include "game/shop/starterpack/StarterPackManager.h"
 #include "game/utils/FirebaseManager.h"
@@ -17,9 +18,15 @@ std::string setting(const char* name) {
     return rt::Runtime::current().settings().getString(name);
 }
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MadeOfRun {
+    std::shared_ptr<InAppUtil> made;
+};
+} // namespace
+
 std::shared_ptr<InAppUtil>& instance() {
-    static std::shared_ptr<InAppUtil> made;
-    return made;
+    return Framework::current().slot<MadeOfRun>().made;
 }
 
 /// The grant's floating amount shows at twice its usual size.
@@ -61,10 +68,6 @@ const std::shared_ptr<InAppUtil>& InAppUtil::getInstance() {
     if (!instance())
         instance() = std::make_shared<InAppStore>();
     return instance();
-}
-
-void InAppUtil::resetInstance() {
-    instance().reset();
 }
 
 void InAppUtil::complete(const std::string& productId) {

@@ -38,8 +38,6 @@ public:
 
     /// The store binding of the run.
     static const std::shared_ptr<InAppUtil>& getInstance();
-    /// Drops the run's binding (tests, a fresh start in the same process).
-    static void resetInstance();
 
     virtual ~InAppUtil() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/EventDispatcher.h"
+#include "runtime/ListenerHandle.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,10 +28,14 @@ public:
     static void remove();
 
 private:
-    static inline std::weak_ptr<rt::Stage> stage_;
-    static inline rt::ListenerId downListener_ = 0;
-    static inline rt::ListenerId upListener_ = 0;
-    static inline std::unordered_set<std::uint32_t> held_;
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        std::unordered_set<std::uint32_t> held_;
+        rt::ListenerHandle downListener_;
+        rt::ListenerHandle upListener_;
+    };
+    static State& state();
 };
 
 } // namespace game

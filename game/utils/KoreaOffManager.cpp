@@ -1,5 +1,6 @@
 #include "game/utils/KoreaOffManager.h"
 
+#include "game/framework/Framework.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 
@@ -8,8 +9,12 @@
 
 namespace game {
 
+KoreaOffManager::State& KoreaOffManager::state() {
+    return Framework::current().slot<State>();
+}
+
 bool KoreaOffManager::isKorea() {
-    if (isKorea_)
+    if (state().isKorea_)
         return true;
     std::string language = rt::Runtime::current().device().language();
     for (char& c : language)

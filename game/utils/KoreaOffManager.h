@@ -9,14 +9,19 @@ class KoreaOffManager final {
 public:
     KoreaOffManager() = delete;
 
-    static void setKorea() { isKorea_ = true; }
+    static void setKorea() { state().isKorea_ = true; }
     static bool isKorea();
 
     /// Forgets the store's word (tests, a fresh start in the same process).
-    static void reset() { isKorea_ = false; }
+    static void reset() { state().isKorea_ = false; }
 
 private:
-    static inline bool isKorea_ = false;
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        bool isKorea_ = false;
+    };
+    static State& state();
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/utils/LinkageManager.h"
 
+#include "game/framework/Framework.h"
 #include "runtime/BitmapData.h"
 #include "runtime/LoadedLibrary.h"
 #include "runtime/MovieClip.h"
@@ -9,35 +10,47 @@
 namespace game {
 
 namespace {
-std::weak_ptr<rt::SymbolLibrary> current;
+// The run's library; the host sets it at start-up.
+struct LibraryOfRun {
+    std::weak_ptr<rt::SymbolLibrary> library;
+};
+
+std::shared_ptr<rt::SymbolLibrary> currentLibrary() {
+    auto* run = Framework::tryCurrent();
+    return run ? run->slot<LibraryOfRun>().library.lock() : nullptr;
+}
 } // namespace
 
-void LinkageManager::setLibrary(std::shared_ptr<rt::SymbolLibrary> library) { current = std::move(library); }
+void LinkageManager::setLibrary(std::shared_ptr<rt::SymbolLibrary> library) {
+    Framework::current().slot<LibraryOfRun>().library = std::move(library);
+}
 
-std::shared_ptr<rt::SymbolLibrary> LinkageManager::library() { return current.lock(); }
+std::shared_ptr<rt::SymbolLibrary> LinkageManager::library() {
+    return currentLibrary();
+}
 
 LinkageManager::Factory LinkageManager::getClass(std::string_view name) {
-    auto lib = current.lock();
+    auto lib = currentLibrary();
     return lib ? lib->getClass(name) : Factory{};
 }
 
-std::shared_ptr<rt::DisplayObject> LinkageManager::getLoaderClass(const std::shared_ptr<rt::LoadedLibrary>& loader,
-                                                                  std::string_view name) {
+std::shared_ptr<rt::DisplayObject>
+LinkageManager::getLoaderClass(const std::shared_ptr<rt::LoadedLibrary>& loader, std::string_view name) {
     return loader ? loader->createDisplayObject(name) : nullptr;
 }
 
 std::shared_ptr<rt::DisplayObject> LinkageManager::getDisplayObject(std::string_view name) {
-    auto lib = current.lock();
+    auto lib = currentLibrary();
     return lib ? lib->createDisplayObject(name) : nullptr;
 }
 
 std::shared_ptr<rt::MovieClip> LinkageManager::getClip(std::string_view name) {
-    auto lib = current.lock();
+    auto lib = currentLibrary();
     return lib ? lib->createClip(name) : nullptr;
 }
 
 std::shared_ptr<rt::BitmapData> LinkageManager::getBitmapData(std::string_view name) {
-    auto lib = current.lock();
+    auto lib = currentLibrary();
     return lib ? lib->createBitmapData(name) : nullptr;
 }
 

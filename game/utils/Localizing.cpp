@@ -1,5 +1,6 @@
 #include "game/utils/Localizing.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/StringUtil.h"
 #include "runtime/Device.h"
 #include "runtime/EventDispatcher.h"
@@ -35,8 +36,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    return Framework::current().slot<State>();
 }
 
 std::string deviceCode() {

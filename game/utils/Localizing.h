@@ -24,7 +24,7 @@ namespace game {
 /// arguments of `get` go. The "en" section is required: it stands in for every code the file
 /// has no section for.
 ///
-/// All state is static and lives for the run. `dispatcher()` announces CHANGE whenever the
+/// The state belongs to the run (a slot of it). `dispatcher()` announces CHANGE whenever the
 /// selected section changes and COMPLETE once, when the file has been dealt with at start-up.
 /// Texts are fetched when a screen is built; nothing re-reads them on CHANGE, so a language
 /// change has to rebuild the screens (the language menu goes back to the title).
@@ -104,8 +104,8 @@ public:
     /// Where CHANGE and COMPLETE are announced. Lives for the whole run.
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
 
-    /// Forgets the file, the selection and a pending read, as before `init`; listeners of
-    /// `dispatcher()` stay. For a fresh start in the same process (tests).
+    /// Forgets the file and the selection, as before `init` (the texts are read again);
+    /// listeners of `dispatcher()` stay.
     static void reset();
 };
 

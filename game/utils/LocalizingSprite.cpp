@@ -1,5 +1,6 @@
 #include "game/utils/LocalizingSprite.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "runtime/Event.h"
@@ -25,8 +26,7 @@ struct Bundles {
 };
 
 Bundles& bundles() {
-    static Bundles b;
-    return b;
+    return Framework::current().slot<Bundles>();
 }
 
 void announceReady() {

@@ -37,6 +37,9 @@ class LocalizingSprite final : public rt::MovieClip {
 public:
     /// Every asset class of the library that follows the language.
     static const std::vector<std::string>& classNames();
+    /// Forgets the per-language art (the folder, the loaders and the selection listener), as
+    /// before `init`.
+    static void reset();
 
     /// Binds each of `classNames()` in `library` to this class.
     static void registerClasses(rt::SymbolLibrary& library);
@@ -53,9 +56,6 @@ public:
     /// True once the bundle of `code` has arrived; false while loading, after a failed load
     /// and for languages without a bundle.
     static bool isAvailable(const std::string& code);
-
-    /// Forgets the bundles and stops following the language (tests, a fresh start).
-    static void reset();
 
     /// An instance of the asset class `className`, empty until the library fills it.
     explicit LocalizingSprite(std::string className);

@@ -35,15 +35,20 @@ struct RunState {
 };
 
 RunState& run() {
-    static RunState state;
-    return state;
+    return Framework::current().slot<RunState>();
 }
 
 } // namespace
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MadeOfRun {
+    const std::shared_ptr<rt::EventDispatcher> made = std::make_shared<rt::EventDispatcher>();
+};
+} // namespace
+
 const std::shared_ptr<rt::EventDispatcher>& ShareManager::dispatcher() {
-    static const auto made = std::make_shared<rt::EventDispatcher>();
-    return made;
+    return Framework::current().slot<MadeOfRun>().made;
 }
 
 const std::string& ShareManager::share_msg() {
@@ -109,19 +114,9 @@ void ShareManager::prepare() {
 }
 
 void ShareManager::finished() {
-    const std::string scene = Framework::scene ? Framework::scene->scene : std::string();
+    const std::string scene = Framework::current().scene ? Framework::current().scene->scene : std::string();
     FirebaseManager::logEvent(FirebaseManager::SHARE_COMPLETE, FirebaseManager::PARAM_SCENE, scene);
     dispatcher()->dispatchEvent(rt::Event(rt::Event::COMPLETE));
-}
-
-void ShareManager::reset() {
-    RunState& state = run();
-    if (auto sheet = state.sheet.lock()) {
-        for (auto id : state.listeners)
-            sheet->removeEventListener(id);
-    }
-    state = RunState{};
-    dispatcher()->removeAllEventListeners();
 }
 
 } // namespace game

@@ -44,9 +44,6 @@ public:
     static const std::vector<int>& frameOrder();
     static int count();
 
-    /// Forgets the run and unhooks the sheet (tests, a fresh start in the same process).
-    static void reset();
-
 private:
     static void prepare();
     static void finished();

@@ -1,6 +1,7 @@
 #include "game/utils/TimeSync.h"
 
 #include "game/event/EventManager.h"
+#include "game/framework/Framework.h"
 #include "game/utils/SharedMemory.h"
 #include "runtime/Clock.h"
 #include "runtime/EventDispatcher.h"
@@ -18,6 +19,10 @@
 #include <vector>
 
 namespace game {
+
+TimeSync::State& TimeSync::state() {
+    return Framework::current().slot<State>();
+}
 
 namespace {
 
@@ -43,8 +48,7 @@ struct RunState {
 };
 
 RunState& run() {
-    static RunState state;
-    return state;
+    return Framework::current().slot<RunState>();
 }
 
 std::optional<milliseconds> readTime(const nlohmann::json& value) {
@@ -62,9 +66,15 @@ milliseconds deviceNow() {
 
 } // namespace
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MadeOfRun {
+    const std::shared_ptr<rt::EventDispatcher> made = std::make_shared<rt::EventDispatcher>();
+};
+} // namespace
+
 const std::shared_ptr<rt::EventDispatcher>& TimeSync::dispatcher() {
-    static const auto made = std::make_shared<rt::EventDispatcher>();
-    return made;
+    return Framework::current().slot<MadeOfRun>().made;
 }
 
 void TimeSync::init(const std::shared_ptr<rt::MovieClip>& root) {
@@ -97,7 +107,7 @@ double TimeSync::getTime() {
 void TimeSync::initEvent(std::function<void()> func) {
     if (!func)
         return;
-    if (enabled_) {
+    if (TimeSync::state().enabled_) {
         func();
         return;
     }
@@ -129,7 +139,7 @@ void TimeSync::load() {
 void TimeSync::answered(const std::string& body) {
     RunState& state = run();
     // Any answer counts, readable or not: the service is reachable, so the retries start over.
-    enabled_ = true;
+    TimeSync::state().enabled_ = true;
     state.loading = false;
     state.retries = 0;
     const auto answer = nlohmann::json::parse(body, nullptr, false);
@@ -151,7 +161,7 @@ void TimeSync::answered(const std::string& body) {
 void TimeSync::failed() {
     RunState& state = run();
     state.loading = false;
-    if (!enabled_) {
+    if (!TimeSync::state().enabled_) {
         state.base = deviceNow();
         state.counted = milliseconds{0};
     }
@@ -181,23 +191,6 @@ void TimeSync::onActivate() {
 void TimeSync::onDeactivate() {
     if (run().timer)
         run().timer->stop();
-}
-
-void TimeSync::reset() {
-    RunState& state = run();
-    if (auto* runtime = rt::Runtime::tryCurrent()) {
-        runtime->http().cancel(state.request);
-        runtime->scheduler().cancel(state.retry);
-    }
-    if (auto root = state.root.lock()) {
-        for (auto id : state.rootListeners)
-            root->removeEventListener(id);
-    }
-    const unsigned generation = state.generation + 1;
-    state = RunState{};
-    state.generation = generation;
-    enabled_ = false;
-    dispatcher()->removeAllEventListeners();
 }
 
 } // namespace game

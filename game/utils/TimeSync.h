@@ -45,16 +45,12 @@ public:
     /// The clock in epoch milliseconds; it moves in steps of TICK.
     static double getTime();
     /// An answer from the service has arrived in this run (readable or not).
-    static bool isEnable() { return enabled_; }
+    static bool isEnable() { return state().enabled_; }
     /// Runs `func` now when the clock is known (`isEnable()`), otherwise once, at the next
     /// answer whose time could be read.
     static void initEvent(std::function<void()> func);
     /// Sends COMPLETE after every answer whose time could be read. Lives for the process.
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
-
-    /// Forgets the run: the tick, the open request, the pending retry, the listeners on the
-    /// root and on `dispatcher` (tests, a fresh start in the same process).
-    static void reset();
 
 private:
     static void load();
@@ -64,7 +60,12 @@ private:
     static void onActivate();
     static void onDeactivate();
 
-    static inline bool enabled_ = false;
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        bool enabled_ = false;
+    };
+    static State& state();
 };
 
 } // namespace game

@@ -47,9 +47,10 @@ VersionCheck::VersionCheck(std::string url) {
     request_.method = rt::HttpMethod::Post;
     request_.url = std::move(url);
     request_.query = {{"dummy", std::to_string(rt::Runtime::current().clock().deviceTime().count())}};
-    if (Framework::data) {
-        data_ = Framework::data;
-        initListener_ = Framework::data->addEventListener(rt::Event::INIT, [this](rt::Event&) { send(); });
+    if (Framework::current().data) {
+        data_ = Framework::current().data;
+        initListener_ =
+            Framework::current().data->addEventListener(rt::Event::INIT, [this](rt::Event&) { send(); });
     }
 }
 
@@ -75,7 +76,7 @@ void VersionCheck::send() {
     if (sent_)
         return;
     sent_ = true;
-    request_.form = {{"os", platformName()}, {"version", GameData::VERSION}};
+    request_.form = {{"os", platformName()}, {"version", Framework::current().data->VERSION}};
     loading_ = rt::Runtime::current().http().send(request_, [this](const rt::HttpResponse& response) {
         loading_ = 0;
         answered(response);
@@ -96,14 +97,14 @@ void VersionCheck::answered(const rt::HttpResponse& response) {
 void VersionCheck::show(bool closable) {
     if (pop_)
         return;
-    auto* stage = Framework::root ? Framework::root->stage() : nullptr;
+    auto* stage = Framework::current().root ? Framework::current().root->stage() : nullptr;
     auto window = std::dynamic_pointer_cast<PopUpdate>(LinkageManager::getDisplayObject(PopUpdate::LINKAGE));
     if (!stage || !window)
         return;
     pop_ = window;
     pop_->setup(url_update_, closable);
-    pop_->setScaleX(Framework::root->scaleX());
-    pop_->setScaleY(Framework::root->scaleY());
+    pop_->setScaleX(Framework::current().root->scaleX());
+    pop_->setScaleY(Framework::current().root->scaleY());
     pop_->setX(0);
     pop_->setY(0);
     popListener_ = pop_->addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event& e) {

@@ -14,7 +14,7 @@ class PopUpdate;
 /// The version switch: lets the maker's service ask the player to update the app.
 ///
 /// Once per run, when the save store announces the app version (rt::Event::INIT on
-/// Framework::data, shortly after start-up), it POSTs the platform (`os`: "android" or "ios")
+/// Framework::current().data, shortly after start-up), it POSTs the platform (`os`: "android" or "ios")
 /// and the version (`version`) to its address with a `dummy` cache-breaker. An empty answer
 /// means nothing to do. A JSON object answer shows the update window (PopUpdate) on the
 /// platform stage, scaled like the main stage: with a close button when `a` is 2 (an optional

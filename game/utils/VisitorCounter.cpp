@@ -13,6 +13,10 @@
 
 namespace game {
 
+VisitorCounter::State& VisitorCounter::state() {
+    return Framework::current().slot<State>();
+}
+
 namespace {
 
 struct RunState {
@@ -21,8 +25,7 @@ struct RunState {
 };
 
 RunState& run() {
-    static RunState state;
-    return state;
+    return Framework::current().slot<RunState>();
 }
 
 } // namespace
@@ -38,9 +41,9 @@ bool VisitorCounter::isSiteKey(const std::string& key) {
 }
 
 void VisitorCounter::init(std::string siteKey) {
-    if (isInit_)
+    if (VisitorCounter::state().isInit_)
         return;
-    isInit_ = true;
+    VisitorCounter::state().isInit_ = true;
     std::string host = rt::Runtime::current().settings().getString("VISITOR_COUNTER_HOST");
     while (!host.empty() && host.back() == '/')
         host.pop_back();
@@ -55,35 +58,23 @@ void VisitorCounter::init(std::string siteKey) {
         rt::Log::warning("VisitorCounter: VISITOR_COUNTER_HOST is not a scheme and host");
         return;
     }
-    url_ = host + "/cwidget/" + siteKey + "/ffffff000000.png";
+    VisitorCounter::state().url_ = host + "/cwidget/" + siteKey + "/ffffff000000.png";
 
     RunState& state = run();
     state.loader = std::make_shared<rt::PictureLoader>();
     state.loader->setMouseEnabled(false);
     state.loader->setMouseChildren(false);
-    state.loader->load(url_);
-    if (Framework::root)
-        Framework::root->addChild(state.loader);
+    state.loader->load(VisitorCounter::state().url_);
+    if (Framework::current().root)
+        Framework::current().root->addChild(state.loader);
     state.loader->setX(HIDDEN_AT);
     state.loader->setY(HIDDEN_AT);
     state.timer = std::make_shared<rt::Timer>(RELOAD_PERIOD);
     state.timer->addEventListener(rt::Timer::TIMER, [](rt::Event&) {
         if (run().loader)
-            run().loader->load(url_);
+            run().loader->load(VisitorCounter::state().url_);
     });
     state.timer->start();
-}
-
-void VisitorCounter::reset() {
-    RunState& state = run();
-    if (state.loader) {
-        state.loader->close();
-        if (auto* parent = state.loader->parent())
-            parent->removeChild(state.loader.get());
-    }
-    state = RunState{};
-    url_.clear();
-    isInit_ = false;
 }
 
 } // namespace game

@@ -35,21 +35,22 @@ public:
     static void init(std::string siteKey);
 
     /// The counter's address; empty before `init` or when it was refused.
-    static const std::string& url() { return url_; }
-    static bool isInit() { return isInit_; }
+    static const std::string& url() { return state().url_; }
+    static bool isInit() { return state().isInit_; }
     /// The loader on the main stage; null before `init` or when the address was refused.
     static const std::shared_ptr<rt::PictureLoader>& loader();
 
     /// True for 12 lower-case ASCII letters and digits.
     static bool isSiteKey(const std::string& key);
 
-    /// Forgets the run: the loader leaves the main stage and the reload stops (tests, a fresh
-    /// start in the same process).
-    static void reset();
-
 private:
-    static inline std::string url_;
-    static inline bool isInit_ = false;
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        std::string url_;
+        bool isInit_ = false;
+    };
+    static State& state();
 };
 
 } // namespace game

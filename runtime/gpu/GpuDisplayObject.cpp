@@ -7,7 +7,23 @@
 
 namespace rt::gpu {
 
+namespace {
+std::size_t& aliveObjects() {
+    static std::size_t count = 0;
+    return count;
+}
+} // namespace
+
+std::size_t GpuDisplayObject::liveCount() {
+    return aliveObjects();
+}
+
+GpuDisplayObject::GpuDisplayObject() {
+    ++aliveObjects();
+}
+
 GpuDisplayObject::~GpuDisplayObject() {
+    --aliveObjects();
     if (mask_)
         --mask_->maskUsers_;
 }

@@ -40,8 +40,11 @@ class GpuStage;
 /// stage once per GPU frame (no capture or bubble), before the clips move on.
 class GpuDisplayObject : public rt::EventDispatcher {
 public:
-    GpuDisplayObject() = default;
+    GpuDisplayObject();
     ~GpuDisplayObject() override;
+
+    /// GPU objects alive in the process, for checks that a run left nothing behind.
+    static std::size_t liveCount();
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }

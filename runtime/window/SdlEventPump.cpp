@@ -1,5 +1,6 @@
 #include "runtime/window/SdlEventPump.h"
 
+#include "runtime/InputRouter.h"
 #include "runtime/Keyboard.h"
 #include "runtime/Stage.h"
 
@@ -7,11 +8,7 @@
 
 namespace rt::window {
 
-namespace {
-constexpr std::int64_t kMouse = 0;
-}
-
-SdlEventPump::SdlEventPump(Stage& stage) : stage_(stage) {}
+SdlEventPump::SdlEventPump(InputRouter& input) : input_(input), stage_(*input.stage()) {}
 
 void SdlEventPump::setWindowGeometry(int windowWidth, int windowHeight, double pixelsPerPointX,
                                      double pixelsPerPointY) {
@@ -85,40 +82,31 @@ void SdlEventPump::setActive(bool active) {
         stage_.deactivate();
 }
 
-void SdlEventPump::pointer(PointerPhase phase, std::int64_t id, double x, double y) {
-    const bool isPrimary = primaryDown_ && id == primaryId_;
-    switch (phase) {
-    case PointerPhase::Down:
-        if (!primaryDown_) {
-            primaryDown_ = true;
-            primaryId_ = id;
-            primaryFallsThrough_ = !stage_.pointerDown(x, y);
-            if (primaryFallsThrough_ && fallthrough_)
-                fallthrough_(phase, id, x, y);
-        } else if (otherFingers_.insert(id).second && fallthrough_) {
-            fallthrough_(phase, id, x, y);
-        }
-        return;
-    case PointerPhase::Move:
-        if (isPrimary || (!primaryDown_ && id == kMouse)) {
-            stage_.pointerMove(x, y); // hover moves too, for the mouse
-            if (isPrimary && primaryFallsThrough_ && fallthrough_)
-                fallthrough_(phase, id, x, y);
-        } else if (otherFingers_.count(id) && fallthrough_) {
-            fallthrough_(phase, id, x, y);
-        }
-        return;
-    case PointerPhase::Up:
-        if (isPrimary) {
-            primaryDown_ = false;
-            stage_.pointerUp(x, y);
-            if (primaryFallsThrough_ && fallthrough_)
-                fallthrough_(phase, id, x, y);
-        } else if (otherFingers_.erase(id) && fallthrough_) {
-            fallthrough_(phase, id, x, y);
-        }
+void SdlEventPump::mouse(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            input_.pointerMove(InputRouter::MOUSE, e.motion.x * scaleX_, e.motion.y * scaleY_);
         return;
     }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+        return;
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+        input_.pointerDown(InputRouter::MOUSE, e.button.x * scaleX_, e.button.y * scaleY_);
+    else
+        input_.pointerUp(InputRouter::MOUSE, e.button.x * scaleX_, e.button.y * scaleY_);
+}
+
+void SdlEventPump::finger(const SDL_TouchFingerEvent& e) {
+    // Finger ids are never the mouse's in practice, but keep them apart anyway.
+    const InputRouter::PointerId id = e.fingerId == InputRouter::MOUSE ? -1 : e.fingerId;
+    const double x = e.x * windowWidth_ * scaleX_;
+    const double y = e.y * windowHeight_ * scaleY_;
+    if (e.type == SDL_FINGERDOWN)
+        input_.pointerDown(id, x, y);
+    else if (e.type == SDL_FINGERUP)
+        input_.pointerUp(id, x, y);
+    else
+        input_.pointerMove(id, x, y);
 }
 
 bool SdlEventPump::handle(const SDL_Event& e) {
@@ -152,25 +140,14 @@ bool SdlEventPump::handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, kMouse,
-                    e.button.x * scaleX_, e.button.y * scaleY_);
-        break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-            pointer(PointerPhase::Move, kMouse, e.motion.x * scaleX_, e.motion.y * scaleY_);
+        mouse(e);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                   : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                            : PointerPhase::Move;
-        // Finger ids are never 0 in practice, but keep them apart from the mouse anyway.
-        const std::int64_t id = e.tfinger.fingerId == kMouse ? -1 : e.tfinger.fingerId;
-        pointer(phase, id, e.tfinger.x * windowWidth_ * scaleX_, e.tfinger.y * windowHeight_ * scaleY_);
+    case SDL_FINGERUP:
+        finger(e.tfinger);
         break;
-    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const std::uint32_t code = keyCode(e.key.keysym.sym);

@@ -2,22 +2,20 @@
 
 #include <SDL_events.h>
 #include <cstdint>
-#include <functional>
-#include <set>
 
 namespace rt {
+class InputRouter;
 class Stage;
-}
+} // namespace rt
 
 namespace rt::window {
 
 /// Turns SDL events into the stage's input calls and the app's activation cycle.
 ///
-///  - Mouse (left button) and touch become presses in stage pixels. The first pointer down
-///    drives the stage's pointer; a press that nothing on the display list takes, with its
-///    moves and its release, goes on to the layer beneath through the fall-through hook, and so
-///    do further fingers. Mouse events that SDL makes up from touches are ignored (the touches
-///    themselves arrive).
+///  - Mouse (left button) and touch become presses in stage pixels, handed to the input router
+///    with their pointer ids (the mouse as InputRouter::MOUSE, fingers by their SDL ids), which
+///    decides between the display list and the GPU layer beneath. Mouse events that SDL makes
+///    up from touches are ignored (the touches themselves arrive).
 ///  - Keys go to the stage with the runtime's key codes: Escape and the Android back key are
 ///    the hardware back key, Backspace is Backspace. Typed text (SDL_TEXTINPUT) goes to the
 ///    stage, which hands it to the focused input field.
@@ -25,20 +23,15 @@ namespace rt::window {
 ///    the stage once; gaining focus, being restored or coming back activates it once.
 ///  - A quit request or the window's close button sets `quitRequested`.
 ///
-/// Ownership: the pump refers to the stage, which must outlive it.
+/// Ownership: the pump refers to the input router and its stage, which must outlive it.
 class SdlEventPump final {
 public:
-    enum class PointerPhase { Down, Move, Up };
-    /// Pointer ids: 0 for the mouse, the SDL finger id for touches.
-    using PointerHook = std::function<void(PointerPhase, std::int64_t pointer, double x, double y)>;
-
-    explicit SdlEventPump(Stage& stage);
+    explicit SdlEventPump(InputRouter& input);
 
     /// Stage pixels per window point on each axis (above 1 on high-density screens, where the
     /// drawable is larger than the window), and the window's size in points (touches come as
     /// fractions of it).
     void setWindowGeometry(int windowWidth, int windowHeight, double pixelsPerPointX, double pixelsPerPointY);
-    void setPointerFallthrough(PointerHook hook) { fallthrough_ = std::move(hook); }
 
     /// Handles one event. Returns false when it asked to quit.
     bool handle(const SDL_Event& event);
@@ -52,23 +45,19 @@ public:
     static std::uint32_t charCode(SDL_Keycode key, std::uint16_t modifiers);
 
 private:
-    void pointer(PointerPhase phase, std::int64_t id, double x, double y);
+    /// Mouse events SDL makes up from touches are dropped: the touches come themselves.
+    void mouse(const SDL_Event& e);
+    void finger(const SDL_TouchFingerEvent& e);
     void setActive(bool active);
 
+    InputRouter& input_;
     Stage& stage_;
-    PointerHook fallthrough_;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
     double scaleX_ = 1;
     double scaleY_ = 1;
     bool active_ = true;
     bool quit_ = false;
-    /// The pointer that drives the stage while it is down, and whether the stage took it.
-    bool primaryDown_ = false;
-    std::int64_t primaryId_ = 0;
-    bool primaryFallsThrough_ = false;
-    /// Further fingers, which only the layer beneath sees.
-    std::set<std::int64_t> otherFingers_;
 };
 
 } // namespace rt::window

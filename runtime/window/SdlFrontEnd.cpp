@@ -1,6 +1,7 @@
 #include "runtime/window/SdlFrontEnd.h"
 
 #include "runtime/FrameLoop.h"
+#include "runtime/InputRouter.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
 #include "runtime/render/Renderer.h"
@@ -11,8 +12,8 @@
 
 namespace rt::window {
 
-SdlFrontEnd::SdlFrontEnd(Stage& stage, FrameLoop& loop, render::Renderer& renderer, Options options)
-    : stage_(stage), loop_(loop), renderer_(renderer), options_(std::move(options)), pump_(stage) {}
+SdlFrontEnd::SdlFrontEnd(InputRouter& input, FrameLoop& loop, render::Renderer& renderer, Options options)
+    : stage_(*input.stage()), loop_(loop), renderer_(renderer), options_(std::move(options)), pump_(input) {}
 
 SdlFrontEnd::~SdlFrontEnd() {
     if (texture_)

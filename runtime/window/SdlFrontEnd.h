@@ -14,6 +14,7 @@ struct SDL_Texture;
 
 namespace rt {
 class FrameLoop;
+class InputRouter;
 class Stage;
 } // namespace rt
 
@@ -32,8 +33,11 @@ namespace rt::window {
 /// drawn with the software renderer and shown (waiting for the display's refresh) whenever the
 /// logic has moved on or the window needs it, and the loop sleeps in between.
 ///
-/// Ownership: the front end refers to the stage, the frame loop and the renderer, which must
-/// outlive it; it owns the SDL window, renderer and texture and closes them when it dies.
+/// Presses go through the input router, the same path the script mode takes.
+///
+/// Ownership: the front end refers to the input router (and its stage), the frame loop and the
+/// renderer, which must outlive it; it owns the SDL window, renderer and texture and closes them when it
+/// dies.
 class SdlFrontEnd final {
 public:
     struct Options {
@@ -43,7 +47,7 @@ public:
         int designHeight = 960;
     };
 
-    SdlFrontEnd(Stage& stage, FrameLoop& loop, render::Renderer& renderer, Options options);
+    SdlFrontEnd(InputRouter& input, FrameLoop& loop, render::Renderer& renderer, Options options);
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
@@ -53,9 +57,6 @@ public:
     /// Whether this machine has a display a window could open on (asked before a run is set
     /// up, so a machine without one can run headless instead).
     static bool displayAvailable();
-
-    /// Input translation, for the fall-through hook of the layer beneath.
-    SdlEventPump& events() { return pump_; }
 
     /// Runs once when the window is closed (or `requestQuit` is called), before `run` returns:
     /// where pending saves are written.

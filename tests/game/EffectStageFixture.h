@@ -21,36 +21,33 @@ namespace game::testing {
 
 /// The game's effects on a stage without the game around them: a runtime on a virtual clock, a
 /// 640 x 960 stage, the shipped symbol library with the game's classes bound, a bare main stage
-/// as Framework::root and the save store. Frames broadcast ENTER_FRAME and move the timelines as
+/// as Framework::current().root and the save store. Frames broadcast ENTER_FRAME and move the timelines as
 /// the game host does.
 class EffectStageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         test_ = std::make_unique<rt::testing::TestRuntime>();
+        run_ = std::make_unique<Framework>();
         stage_ = std::make_shared<rt::Stage>(640, 960);
         library_ = std::make_shared<rt::SymbolLibrary>();
         library_->setRoot("generated", GameAssets::generated());
         registerGameClasses(*library_);
         ASSERT_TRUE(library_->load(GameAssets::file("library")));
         LinkageManager::setLibrary(library_);
-        Framework::root = std::make_shared<rt::MovieClip>();
-        stage_->addChild(Framework::root);
-        Framework::data = std::make_shared<GameData>();
+        Framework::current().root = std::make_shared<rt::MovieClip>();
+        stage_->addChild(Framework::current().root);
+        Framework::current().data = std::make_shared<GameData>();
         std::weak_ptr<rt::Stage> weak = stage_;
-        hook_ = test_->runtime().frameLoop().addHook(rt::FramePhase::DisplayList, [weak] {
+        hook_ = test_->runtime().frameLoop().hook(rt::FramePhase::DisplayList, [weak] {
             if (auto s = weak.lock())
                 s->broadcastEnterFrame();
             rt::MovieClip::advanceTimelines();
         });
     }
     void TearDown() override {
-        test_->runtime().frameLoop().removeHook(hook_);
-        GoldManager::resetInstance();
-        Framework::data.reset();
-        if (Framework::root)
-            stage_->removeChild(Framework::root.get());
-        Framework::root.reset();
-        LinkageManager::setLibrary(nullptr);
+        hook_.reset();
+        stage_->removeChildren();
+        run_.reset();
         library_.reset();
         stage_.reset();
         test_.reset();
@@ -61,14 +58,15 @@ protected:
     rt::testing::TestRuntime& test() { return *test_; }
     rt::Stage& stage() { return *stage_; }
     rt::SymbolLibrary& library() { return *library_; }
-    rt::MovieClip& root() { return *Framework::root; }
-    GameData& data() { return *Framework::data; }
+    rt::MovieClip& root() { return *Framework::current().root; }
+    GameData& data() { return *Framework::current().data; }
 
 private:
     std::unique_ptr<rt::testing::TestRuntime> test_;
+    std::unique_ptr<Framework> run_;
     std::shared_ptr<rt::Stage> stage_;
     std::shared_ptr<rt::SymbolLibrary> library_;
-    rt::FrameHookId hook_ = 0;
+    rt::FrameHookHandle hook_;
 };
 
 } // namespace game::testing

@@ -3,6 +3,8 @@
 #include "game/GoldManager.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
+#include "game/ui/GoldCounter.h"
+#include "game/ui/IncomeTexts.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/FrameLoop.h"
@@ -35,18 +37,16 @@ protected:
 
     void start() {
         runtime_ = std::make_unique<rt::Runtime>(rt::testing::TestRuntime::defaults(folder_.path()));
-        Framework::root = makeMainStage();
-        UpgradeManager::data.reset();
-        UpgradeManager::data.superReset();
-        UpgradeManager::data_lv20.clear();
-        Framework::data = std::make_shared<GameData>();
-        GoldManager::resetInstance();
+        run_ = std::make_unique<Framework>();
+        run_->root = makeMainStage();
+        run_->data = std::make_shared<GameData>();
         UpgradeManager::init();
+        // The views of the currencies and the income, as the hub's start-up makes them.
+        run_->slot<GoldCounter>();
+        run_->slot<IncomeTexts>();
     }
     void stop() {
-        GoldManager::resetInstance();
-        Framework::data.reset();
-        Framework::root.reset();
+        run_.reset();
         runtime_.reset();
     }
     void restart() {
@@ -58,15 +58,16 @@ protected:
     void advance(std::chrono::milliseconds span) { runtime_->frameLoop().advance(span); }
     rt::Runtime& runtime() { return *runtime_; }
 
-    GameData& gameData() { return *Framework::data; }
-    SaveRecord& record() { return Framework::data->memoryLoad(); }
+    GameData& gameData() { return *Framework::current().data; }
+    SaveRecord& record() { return Framework::current().data->memoryLoad(); }
     GoldManager& gold() { return *GoldManager::getInstance(); }
+    GoldCounter& counter() { return Framework::current().slot<GoldCounter>(); }
 
     std::shared_ptr<rt::TextField> text(const char* name) const {
-        return std::dynamic_pointer_cast<rt::TextField>(Framework::root->getChildByName(name));
+        return std::dynamic_pointer_cast<rt::TextField>(Framework::current().root->getChildByName(name));
     }
     std::shared_ptr<rt::MovieClip> viewBG() const {
-        return std::dynamic_pointer_cast<rt::MovieClip>(Framework::root->getChildByName("viewBG"));
+        return std::dynamic_pointer_cast<rt::MovieClip>(Framework::current().root->getChildByName("viewBG"));
     }
 
     std::filesystem::path storeFile(const std::string& name = GameData::STORE_NAME) const {
@@ -124,6 +125,7 @@ private:
 
     rt::testing::TempFolder folder_;
     std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<Framework> run_;
 };
 
 } // namespace game::testing

@@ -56,8 +56,8 @@ protected:
         return runUntil([this, frame] { return main().currentFrame() == frame; });
     }
 
-    GameScene& scene() { return *Framework::scene; }
-    SaveRecord& record() { return Framework::data->memoryLoad(); }
+    GameScene& scene() { return *Framework::current().scene; }
+    SaveRecord& record() { return Framework::current().data->memoryLoad(); }
 
     /// How many times the library sound `name` ("sound_chick") was started.
     std::size_t played(const std::string& name) {

@@ -5,20 +5,19 @@
 #include "game/framework/GameHost.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/MainStage.h"
+#include "runtime/Clock.h"
 #include "runtime/DisplayPath.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/InputRouter.h"
 #include "runtime/Log.h"
-#include "runtime/Stage.h"
-#include "runtime/Clock.h"
 #include "runtime/Runtime.h"
+#include "runtime/Stage.h"
 #include "tests/runtime/TempFolder.h"
 #include "tests/runtime/TestRuntime.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -46,12 +45,17 @@ protected:
         stop();
         launch();
     }
+    /// Ends the run and leaves the runtime standing, so that a test can see what the run left.
+    void endRun() { host_.reset(); }
+    /// A new run on the same runtime and save, as a second game in the same process.
+    void startRun() { host_ = std::make_unique<GameHost>(640, 960); }
 
     rt::Runtime& runtime() { return *runtime_; }
     std::chrono::milliseconds now() const { return runtime_->clock().runTime(); }
     void advance(std::chrono::milliseconds span) { runtime_->frameLoop().advance(span); }
     /// Frame by frame until `done` holds; false when `limit` of run time passed first.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    bool runUntil(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(20)) {
         const auto start = now();
         while (!done()) {
             if (now() - start > limit)
@@ -61,7 +65,8 @@ protected:
         return true;
     }
     /// As runUntil, failing the test on a time-out.
-    void advanceUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    void advanceUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         ASSERT_TRUE(runUntil(done, limit)) << "timed out";
     }
     void toTitle() {
@@ -86,8 +91,6 @@ protected:
 
 private:
     void launch() {
-        // Other fixtures may leave statics of their own set; a launch starts as the app does.
-        GameHost::resetRun();
         runtime_ = std::make_unique<rt::Runtime>(rt::testing::TestRuntime::defaults(folder_->path()));
         host_ = std::make_unique<GameHost>(640, 960);
     }

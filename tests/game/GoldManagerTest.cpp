@@ -2,6 +2,7 @@
 
 #include "game/ClearStage.h"
 #include "game/event/ValueEvent.h"
+#include "game/framework/Framework.h"
 #include "game/media/SoundMaster.h"
 #include "runtime/audio/RecordingSoundSystem.h"
 #include "runtime/gpu/ClipSymbol.h"
@@ -25,16 +26,12 @@ protected:
     void SetUp() override {
         GameCoreFixture::SetUp();
         // Every cue "plays" under its own class name.
-        SoundMaster::reset();
         sounds().setRequireFiles(false);
         SoundMaster::setResolver([](const std::string& className) -> std::optional<std::filesystem::path> {
             return std::filesystem::path(className + ".wav");
         });
     }
-    void TearDown() override {
-        SoundMaster::reset();
-        GameCoreFixture::TearDown();
-    }
+    void TearDown() override { GameCoreFixture::TearDown(); }
 
     std::string shown() const { return text("tf_gold")->text(); }
     rt::RecordingSoundSystem& sounds() { return dynamic_cast<rt::RecordingSoundSystem&>(runtime().sound()); }
@@ -147,14 +144,14 @@ TEST_F(GoldManagerTest, EscapeKeys) {
         {0, 0, 0, 0}, {0, 3, 0, 0}, {1, 0, 3, 3}, {20, 0, 250, 250}, {20, 3, 250, 325}, {45, 1, 1125, 1237},
     };
     for (const auto& c : cases) {
-        UpgradeManager::data.setLevel(UpgradeManager::TYPE_SUPER_KEY, c.superKey);
+        UpgradeManager::data().setLevel(UpgradeManager::TYPE_SUPER_KEY, c.superKey);
         EXPECT_EQ(GoldManager::getReturnKey(static_cast<std::uint32_t>(c.types)), c.returnKey) << c.types;
         EXPECT_EQ(GoldManager::getTotalKey2(c.types), c.total) << c.types << " " << c.superKey;
     }
     // The player's level decides what an escape pays now.
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_SUPER_KEY, 0);
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_SUPER_KEY, 0);
     for (std::uint32_t p = 0; p < 20; ++p)
-        UpgradeManager::data.setLevel(UpgradeManager::AR_TYPE[p], 1);
+        UpgradeManager::data().setLevel(UpgradeManager::AR_TYPE[p], 1);
     EXPECT_EQ(GoldManager::getTotalKey(), 250);
 }
 
@@ -196,15 +193,15 @@ TEST_F(GoldManagerTest, FirstDisplayIsImmediateAndARiseCountsUpOverOneSecond) {
     gameData().clearSave(ClearStage::FIRST_ENDING);
     gold().setGold(250);
     EXPECT_EQ(shown(), "250");
-    EXPECT_EQ(gold().goldDetail(), 250);
+    EXPECT_EQ(counter().goldDetail(), 250);
 
     gold().setGold(400);
     EXPECT_EQ(shown(), "250");
     advance(500ms);
-    EXPECT_GT(gold().goldDetail(), 250);
-    EXPECT_LT(gold().goldDetail(), 400);
+    EXPECT_GT(counter().goldDetail(), 250);
+    EXPECT_LT(counter().goldDetail(), 400);
     advance(600ms);
-    EXPECT_EQ(gold().goldDetail(), 400);
+    EXPECT_EQ(counter().goldDetail(), 400);
     EXPECT_EQ(shown(), "400");
 
     // A purchase shows at once.
@@ -220,9 +217,9 @@ TEST_F(GoldManagerTest, AChangeDuringACountUpRestartsItFromThePreviousTarget) {
     advance(300ms);
     gold().setGold(300);
     // The counter jumps to the previous target and counts on from there.
-    EXPECT_EQ(gold().goldDetail(), 200);
+    EXPECT_EQ(counter().goldDetail(), 200);
     advance(1100ms);
-    EXPECT_EQ(gold().goldDetail(), 300);
+    EXPECT_EQ(counter().goldDetail(), 300);
 }
 
 TEST_F(GoldManagerTest, ARiseOfTheWholePartDropsCansAndLongCountersLoopThem) {
@@ -263,13 +260,13 @@ TEST_F(GoldManagerTest, CounterLookFollowsStageAndFirstUpgrades) {
     EXPECT_EQ(shown(), "");
 
     gameData().clearSave(ClearStage::FIRST_ENDING);
-    gold().updateGold();
+    counter().updateGold();
     EXPECT_EQ(text("tf_gold")->alpha(), 1);
     EXPECT_EQ(text("tf_gold_sub")->alpha(), 0);
     EXPECT_EQ(viewBG()->currentFrame(), 2);
 
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_BALL1, 1);
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_SEC1, 1);
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_BALL1, 1);
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_SEC1, 1);
     gold().setGold(50.5);
     advance(1100ms);
     EXPECT_EQ(text("tf_gold_sub")->alpha(), 1);
@@ -284,7 +281,7 @@ TEST_F(GoldManagerTest, TheCanPileFollowsTheOpenedUpgradeTypes) {
         std::vector<rt::gpu::ClipSymbol::Placement>{}));
     pile->setName("mc_can_pile");
     area->addChild(pile);
-    Framework::root->setDynamicProperty("area", area);
+    Framework::current().root->setDynamicProperty("area", area);
     // The manager hears the economy from its first use on.
     gold();
 
@@ -295,11 +292,11 @@ TEST_F(GoldManagerTest, TheCanPileFollowsTheOpenedUpgradeTypes) {
     };
     for (const auto& c :
          {Case{0, false, 0}, Case{2, false, 0}, Case{3, true, 1}, Case{4, true, 2}, Case{45, true, 43}}) {
-        UpgradeManager::data.reset();
+        UpgradeManager::data().reset();
         for (std::uint32_t p = 0; p < c.types; ++p)
-            UpgradeManager::data.setLevel(UpgradeManager::AR_TYPE[p], 1);
+            UpgradeManager::data().setLevel(UpgradeManager::AR_TYPE[p], 1);
         // A type's first level is announced on the economy's dispatcher.
-        UpgradeManager::dispatcher->dispatchEvent(rt::Event(rt::Event::CHANGE));
+        UpgradeManager::dispatcher()->dispatchEvent(rt::Event(rt::Event::CHANGE));
         EXPECT_EQ(pile->visible(), c.visible) << c.types;
         if (c.visible) {
             EXPECT_EQ(pile->currentFrame(), c.frame) << c.types;

@@ -2,6 +2,7 @@
 
 #include "game/ClearStage.h"
 #include "game/FeverRain.h"
+#include "game/framework/GameFlow.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/SceneName.h"
 #include "tests/game/GameCoreFixture.h"
@@ -17,17 +18,17 @@ class GoldTimerTest : public testing::GameCoreFixture {
 protected:
     void SetUp() override {
         GameCoreFixture::SetUp();
-        Framework::scene = std::make_shared<GameScene>();
+        Framework::current().scene = std::make_shared<GameScene>();
         timer_ = std::make_unique<GoldTimer>();
     }
     void TearDown() override {
         timer_.reset();
-        Framework::scene.reset();
+        Framework::current().scene.reset();
         GameCoreFixture::TearDown();
     }
     void enter(const char* scene) {
-        Framework::scene->scene = scene;
-        Framework::scene->dispatchEvent(rt::Event(rt::Event::CHANGE));
+        Framework::current().scene->scene = scene;
+        Framework::current().scene->dispatchEvent(rt::Event(rt::Event::CHANGE));
     }
 
 private:
@@ -36,7 +37,7 @@ private:
 
 TEST_F(GoldTimerTest, IncomeIsPaidEverySecondOnlyWhileThePetIsOnScreen) {
     gameData().clearSave(ClearStage::IDLE);
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_SEC1, 3);
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_SEC1, 3);
     struct Case {
         const char* scene;
         double paidIn10s;
@@ -52,7 +53,7 @@ TEST_F(GoldTimerTest, IncomeIsPaidEverySecondOnlyWhileThePetIsOnScreen) {
 }
 
 TEST_F(GoldTimerTest, NothingIsCaughtUpAndTheFirstPaymentComesWithinASecond) {
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_SEC1, 1);
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_SEC1, 1);
     advance(60s + 400ms);
     EXPECT_EQ(gold().gold(), 0);
     enter(SceneName::GAME);
@@ -103,9 +104,9 @@ TEST_F(GoldTimerTest, ASceneChangeRefreshesTheIncomeTexts) {
     auto field = std::make_shared<rt::TextField>();
     field->setName("tf_sec_value");
     field->setVisible(false);
-    Framework::root->addChild(field);
+    Framework::current().root->addChild(field);
     gameData().clearSave(ClearStage::IDLE);
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_SEC1, 1);
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_SEC1, 1);
     enter(SceneName::GAME);
     EXPECT_TRUE(field->visible());
 }
@@ -113,28 +114,21 @@ TEST_F(GoldTimerTest, ASceneChangeRefreshesTheIncomeTexts) {
 // The whole hub, for the activation state it keeps.
 class GoldTimerHubTest : public rt::testing::RuntimeFixture {
 protected:
-    void SetUp() override {
-        GoldManager::resetInstance();
-        Framework::init(std::make_shared<rt::MovieClip>());
-        UpgradeManager::data.reset();
-        UpgradeManager::data.superReset();
-    }
-    void TearDown() override {
-        GoldManager::resetInstance();
-        Framework::reset();
-    }
+    void SetUp() override { GameFlow::init(std::make_shared<rt::MovieClip>()); }
+
+    Framework run_;
 };
 
 TEST_F(GoldTimerHubTest, NoIncomeInTheBackgroundAndNoneCaughtUpAfterwards) {
-    Framework::data->clearSave(ClearStage::IDLE);
-    UpgradeManager::data.setLevel(UpgradeManager::TYPE_SEC1, 2);
-    Framework::scene->scene = SceneName::GAME;
+    Framework::current().data->clearSave(ClearStage::IDLE);
+    UpgradeManager::data().setLevel(UpgradeManager::TYPE_SEC1, 2);
+    Framework::current().scene->scene = SceneName::GAME;
     auto& gold = *GoldManager::getInstance();
     advance(3s);
     EXPECT_EQ(gold.gold(), 6);
 
     rt::DisplayObject::broadcast(rt::Event::DEACTIVATE);
-    ASSERT_FALSE(Framework::isSystemEnable());
+    ASSERT_FALSE(Framework::current().isSystemEnable());
     advance(10s);
     EXPECT_EQ(gold.gold(), 6);
 

@@ -39,8 +39,8 @@ namespace game::testing {
 /// The wrappers of the outside services on a headless runtime over a temp data folder: a
 /// virtual clock, the settings shipped with the game, the recording stand-ins of the phone's
 /// services and a FakeTransport that the test answers. `withStage()` adds a platform stage with
-/// a bare main stage (Framework::root) and the game's symbol library; `withSaveStore()` adds the
-/// save store (Framework::data). `restart()` ends the run and starts one on the same folder, as
+/// a bare main stage (Framework::current().root) and the game's symbol library; `withSaveStore()` adds the
+/// save store (Framework::current().data). `restart()` ends the run and starts one on the same folder, as
 /// a relaunch does.
 class ServiceFixture : public ::testing::Test {
 protected:
@@ -58,16 +58,15 @@ protected:
         if (adjust)
             adjust(options);
         runtime_ = std::make_unique<rt::Runtime>(std::move(options));
+        run_ = std::make_unique<Framework>();
         FirebaseManager::init(nullptr);
     }
     void stop() {
-        // The hub's reset forgets the services' runs while the runtime still stands.
-        Framework::reset();
-        GoldManager::resetInstance();
-        FirebaseManager::reset();
-        SoundMaster::reset();
-        Localizing::reset();
-        LinkageManager::setLibrary(nullptr);
+        // The run ends while the runtime still stands, with its display tree: what the run
+        // made goes with it.
+        if (stage_)
+            stage_->removeChildren();
+        run_.reset();
         library_.reset();
         stage_.reset();
         runtime_.reset();
@@ -84,10 +83,10 @@ protected:
         registerGameClasses(*library_);
         library_->load(GameAssets::file("library"));
         LinkageManager::setLibrary(library_);
-        Framework::root = std::make_shared<rt::MovieClip>();
-        stage_->addChild(Framework::root);
+        Framework::current().root = std::make_shared<rt::MovieClip>();
+        stage_->addChild(Framework::current().root);
     }
-    void withSaveStore() { Framework::data = std::make_shared<GameData>(); }
+    void withSaveStore() { Framework::current().data = std::make_shared<GameData>(); }
 
     /// A press and release at the centre of `target`, through the stage's hit testing.
     void tap(const rt::DisplayObject& target) {
@@ -145,6 +144,7 @@ protected:
 private:
     rt::testing::TempFolder folder_;
     std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<Framework> run_;
     std::shared_ptr<rt::Stage> stage_;
     /// The linkage manager holds the library weakly.
     std::shared_ptr<rt::SymbolLibrary> library_;

@@ -22,16 +22,16 @@ protected:
     /// poll's first round done.
     void enter(int stage, std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> levels = {},
                double lemons = 0, std::initializer_list<int> marks = {}) {
-        if (Framework::scene && Framework::scene->scene == SceneName::GAME) {
+        if (Framework::current().scene && Framework::current().scene->scene == SceneName::GAME) {
             logic().removeGame();
-            Framework::scene->goTitle();
+            Framework::current().scene->goTitle();
         }
         toTitle();
         for (int mark : {MarkFlag::TUTORIAL_STEP0, MarkFlag::TUTORIAL_STEP1, MarkFlag::TUTORIAL_STEP2,
                          MarkFlag::TUTORIAL_STEP3, MarkFlag::TUTORIAL_STEP4, MarkFlag::FIRST_PREMIUM})
-            Framework::data->saveEnable(mark);
+            Framework::current().data->saveEnable(mark);
         for (int mark : marks)
-            Framework::data->saveEnable(mark, false);
+            Framework::current().data->saveEnable(mark, false);
         startGame(stage, levels, lemons);
         advance(GameUI::SET_UP_DELAY + TutoriHand::POLL + milliseconds{1});
     }
@@ -152,7 +152,7 @@ TEST_F(TutoriHandTest, StageFourAndTheTitleEndThePoll) {
 
     enter(ClearStage::IDLE, {}, 0, {MarkFlag::FIRST_PREMIUM});
     ASSERT_TRUE(hands().isPolling());
-    Framework::scene->goTitle();
+    Framework::current().scene->goTitle();
     EXPECT_FALSE(hands().isPolling());
     EXPECT_FALSE(hands().mainHint());
 }

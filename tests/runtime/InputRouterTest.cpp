@@ -88,16 +88,41 @@ TEST_F(InputRouterTest, ANewPressEndsATouchWhoseUpNeverCame) {
 }
 
 TEST_F(InputRouterTest, OtherPointersWaitWhileOneHoldsTheTouch) {
-    // A second finger arrives through the window's fall-through hook.
     router.pointerDown(100, 100);
-    EXPECT_FALSE(router.layerPointerDown(7, 60, 60));
-    router.layerPointerMove(7, 40, 40);
-    router.layerPointerUp(7, 40, 40);
+    EXPECT_FALSE(router.pointerDown(7, 60, 60)); // a second finger
+    router.pointerMove(7, 40, 40);
+    router.pointerUp(7, 40, 40);
     router.pointerUp(100, 100);
-    EXPECT_TRUE(router.layerPointerDown(7, 60, 60));
-    router.layerPointerUp(7, 60, 60);
+    EXPECT_TRUE(router.pointerDown(7, 60, 60)); // now the first pointer down
+    router.pointerUp(7, 60, 60);
     EXPECT_EQ(log, (std::vector<std::string>{"pad began 50,50", "stage up", "pad ended 50,50",
-                                             "pad began 30,30", "pad ended 30,30"}));
+                                             "pad began 30,30", "stage up", "pad ended 30,30"}));
+}
+
+TEST_F(InputRouterTest, AFingerBesideAPressOnTheDisplayListReachesOnlyTheGpuLayer) {
+    EXPECT_TRUE(router.pointerDown(7, 10, 10));
+    EXPECT_TRUE(router.pointerDown(8, 100, 100));
+    router.pointerMove(8, 120, 120);
+    router.pointerUp(8, 120, 120);
+    EXPECT_EQ(stage->pointerPosition().x, 10) << "only the first pointer moves the stage's";
+    router.pointerUp(7, 10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"button down", "pad began 50,50", "pad moved 60,60",
+                                             "pad ended 60,60", "stage up"}));
+}
+
+TEST_F(InputRouterTest, TheMouseHoversOverTheStageButALiftedFingerMovesNothing) {
+    router.pointerMove(7, 150, 150);
+    EXPECT_EQ(stage->pointerPosition().x, 0);
+    router.pointerMove(150, 150);
+    EXPECT_EQ(stage->pointerPosition().x, 150);
+    EXPECT_TRUE(log.empty()) << "no press: no touch, no up";
+}
+
+TEST_F(InputRouterTest, AnUpWithoutItsPressReachesNeitherTheStageNorTheLayer) {
+    router.pointerUp(7, 100, 100);
+    router.pointerDown(8, 100, 100);
+    router.pointerUp(7, 100, 100);
+    EXPECT_EQ(log, std::vector<std::string>{"pad began 50,50"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/mobile/ad/ADMobUtil.h"
 
 #include "game/debug/Debug.h"
+#include "game/framework/Framework.h"
 #include "runtime/Runtime.h"
 #include "runtime/Settings.h"
 #include "runtime/services/AdEvent.h"
@@ -11,9 +12,15 @@ namespace game {
 
 namespace {
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MadeOfRun {
+    std::shared_ptr<ADMobUtil> made;
+};
+} // namespace
+
 std::shared_ptr<ADMobUtil>& instance() {
-    static std::shared_ptr<ADMobUtil> made;
-    return made;
+    return Framework::current().slot<MadeOfRun>().made;
 }
 
 std::size_t slot(rt::AdFormat format) {
@@ -28,14 +35,15 @@ const std::shared_ptr<ADMobUtil>& ADMobUtil::getInstance() {
     return instance();
 }
 
-void ADMobUtil::resetInstance() {
-    instance().reset();
-    dispatcher()->removeAllEventListeners();
-}
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MadeOfRunX {
+    const std::shared_ptr<rt::EventDispatcher> made = std::make_shared<rt::EventDispatcher>();
+};
+} // namespace
 
 const std::shared_ptr<rt::EventDispatcher>& ADMobUtil::dispatcher() {
-    static const auto made = std::make_shared<rt::EventDispatcher>();
-    return made;
+    return Framework::current().slot<MadeOfRunX>().made;
 }
 
 ADMobUtil::ADMobUtil() {

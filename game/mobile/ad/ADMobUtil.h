@@ -37,8 +37,6 @@ public:
     static constexpr std::chrono::milliseconds RELOAD_DELAY{30'000};
 
     static const std::shared_ptr<ADMobUtil>& getInstance();
-    /// Drops the run's instance (tests, a fresh start in the same process).
-    static void resetInstance();
     /// Lives for the whole process; listeners capture weakly or remove themselves.
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
 

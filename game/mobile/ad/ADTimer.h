@@ -18,11 +18,14 @@ public:
     /// Records now as the time of the last interstitial: callers run it when one is dismissed,
     /// so the minute counts from the dismissal.
     static void updateTime();
-    /// Forgets the recorded time, as at the start of a run (tests, a fresh start).
-    static void reset();
 
 private:
-    static inline std::chrono::milliseconds time_{0};
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        std::chrono::milliseconds time_{0};
+    };
+    static State& state();
 };
 
 } // namespace game

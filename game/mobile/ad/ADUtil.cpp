@@ -1,38 +1,37 @@
 #include "game/mobile/ad/ADUtil.h"
 
+#include "game/framework/Framework.h"
 #include "game/mobile/ad/ADMobUtil.h"
 
 namespace game {
 
+ADUtil::State& ADUtil::state() {
+    return Framework::current().slot<State>();
+}
+
 void ADUtil::init() {
     // The one AdMob wrapper of the run: a second one would set the same network up twice.
-    util_ = ADMobUtil::getInstance();
-    util_->init();
+    state().util_ = ADMobUtil::getInstance();
+    state().util_->init();
 }
 
 void ADUtil::showBanner() {
-    if (util_)
-        util_->showBanner();
+    if (state().util_)
+        state().util_->showBanner();
 }
 
 void ADUtil::hideBanner() {
-    if (util_)
-        util_->hideBanner();
+    if (state().util_)
+        state().util_->hideBanner();
 }
 
 void ADUtil::showInterstitial() {
-    if (util_)
-        util_->showInterstitial();
+    if (state().util_)
+        state().util_->showInterstitial();
 }
 
 bool ADUtil::isEnable() {
-    return util_ && util_->isEnable();
-}
-
-void ADUtil::dispose() {
-    if (util_)
-        util_->dispose();
-    util_.reset();
+    return state().util_ && state().util_->isEnable();
 }
 
 } // namespace game

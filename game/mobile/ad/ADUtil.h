@@ -19,11 +19,14 @@ public:
     static void hideBanner();
     static void showInterstitial();
     static bool isEnable();
-    /// Takes the banner away and lets go of the wrapper.
-    static void dispose();
 
 private:
-    static inline std::shared_ptr<IADUtil> util_;
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        std::shared_ptr<IADUtil> util_;
+    };
+    static State& state();
 };
 
 } // namespace game

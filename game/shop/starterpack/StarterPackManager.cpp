@@ -12,15 +12,25 @@
 
 namespace game {
 
+StarterPackManager::State& StarterPackManager::state() {
+    return Framework::current().slot<State>();
+}
+
 namespace {
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MadeOfRun {
+    std::shared_ptr<rt::Timer> made;
+};
+} // namespace
+
 std::shared_ptr<rt::Timer>& timer() {
-    static std::shared_ptr<rt::Timer> made;
-    return made;
+    return Framework::current().slot<MadeOfRun>().made;
 }
 
 SaveRecord* record() {
-    return Framework::data ? &Framework::data->memoryLoad() : nullptr;
+    return Framework::current().data ? &Framework::current().data->memoryLoad() : nullptr;
 }
 
 void changed() {
@@ -29,9 +39,15 @@ void changed() {
 
 } // namespace
 
+// Kept by the run, so the next run starts without it.
+namespace {
+struct MadeOfRunX {
+    const std::shared_ptr<rt::EventDispatcher> made = std::make_shared<rt::EventDispatcher>();
+};
+} // namespace
+
 const std::shared_ptr<rt::EventDispatcher>& StarterPackManager::dispatcher() {
-    static const auto made = std::make_shared<rt::EventDispatcher>();
-    return made;
+    return Framework::current().slot<MadeOfRunX>().made;
 }
 
 void StarterPackManager::init() {
@@ -56,7 +72,7 @@ void StarterPackManager::reset() {
     if (!saved || saved->count_starter_pack != 0 || saved->time_starter_pack > 0)
         return;
     saved->time_starter_pack = LIMIT_TIME;
-    Framework::data->memorySave();
+    Framework::current().data->memorySave();
 }
 
 double StarterPackManager::getTimeLeft() {
@@ -73,25 +89,19 @@ void StarterPackManager::purchaseComplete() {
         return;
     saved->count_starter_pack += 1;
     saved->time_starter_pack = 0;
-    Framework::data->memorySave();
+    Framework::current().data->memorySave();
     changed();
 }
 
 void StarterPackManager::tick() {
     SaveRecord* saved = record();
-    if (!enabled_ || !saved || !(saved->time_starter_pack > 0))
+    if (!state().enabled_ || !saved || !(saved->time_starter_pack > 0))
         return;
     saved->time_starter_pack -= 1;
-    Framework::data->memorySave();
+    Framework::current().data->memorySave();
     if (saved->time_starter_pack <= 0)
         purchaseComplete();
     changed();
-}
-
-void StarterPackManager::resetRun() {
-    timer().reset();
-    enabled_ = true;
-    dispatcher()->removeAllEventListeners();
 }
 
 } // namespace game

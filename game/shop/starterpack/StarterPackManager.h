@@ -36,7 +36,7 @@ public:
     /// Seconds left: 0 in Korea mode, when the offer ended or never opened.
     static double getTimeLeft();
     /// Allows or stops the counting.
-    static void setEnable(bool on) { enabled_ = on; }
+    static void setEnable(bool on) { state().enabled_ = on; }
     /// Ends the offer (bought, or run out): saves and sends CHANGE.
     static void purchaseComplete();
     /// Opens the offer when it never opened on this save record.
@@ -45,14 +45,15 @@ public:
     /// Lives for the whole process; listeners capture weakly or remove themselves.
     static const std::shared_ptr<rt::EventDispatcher>& dispatcher();
 
-    /// Forgets the run: the tick stops and counting is allowed again (tests, a fresh start in
-    /// the same process). Listeners on `dispatcher` are dropped.
-    static void resetRun();
-
 private:
     static void tick();
 
-    static inline bool enabled_ = true;
+    /// What the class keeps for the run, in a slot of the current run: the next run starts
+    /// afresh.
+    struct State {
+        bool enabled_ = true;
+    };
+    static State& state();
 };
 
 } // namespace game

@@ -100,7 +100,7 @@ TEST_F(BallGameTest, AtStageZeroTheGameIsOneTossThatPaysNothing) {
     EXPECT_EQ(lemons(), before);
     EXPECT_EQ(data().ball_count, 0);
     EXPECT_FALSE(PopBallResult::instance());
-    ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));
+    ASSERT_TRUE(framesUntil([&] { return logic().state() == PlayState::GROW; }));
     EXPECT_FALSE(logic().ball);
     EXPECT_EQ(pet().state(), PetEvent::HAPPY);
 }
@@ -114,7 +114,7 @@ TEST_F(BallGameTest, WithoutBall1ThePanelShowsZeroAndTheFallEndsTheGame) {
     EXPECT_EQ(panelText(PopBallResult::TF_SCORE), "0");
     hit();
     EXPECT_EQ(data().ball_count, 0);
-    ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));
+    ASSERT_TRUE(framesUntil([&] { return logic().state() == PlayState::GROW; }));
     EXPECT_FALSE(logic().ball);
     advance(milliseconds(1'050));
     EXPECT_EQ(PopBallResult::instance()->parent(), nullptr);
@@ -125,14 +125,14 @@ TEST_F(BallGameTest, TheFirstPlayPauseHoldsTheBallUntilTheFirstPerSecondUpgradeI
     startBall();
     ASSERT_TRUE(framesUntil([&] { return logic().ball->pause; }));
     frames(90);
-    EXPECT_EQ(logic().state, PlayState::MINIGAME);
+    EXPECT_EQ(logic().state(), PlayState::MINIGAME);
     ASSERT_TRUE(logic().ball);
     EXPECT_TRUE(logic().ball->pause);
 
     hit();
     EXPECT_FALSE(logic().ball->pause);
     GoldManager::getInstance()->setGold(4);
-    ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));
+    ASSERT_TRUE(framesUntil([&] { return logic().state() == PlayState::GROW; }));
     EXPECT_FALSE(logic().ball);
 }
 
@@ -158,12 +158,12 @@ TEST_F(BallGameTest, TheEndPutsEverythingBackAndLeavesNoListener) {
     const std::size_t touchListeners = gpuTouchListeners();
     startBall();
     EXPECT_EQ(gpuTouchListeners(), touchListeners + 1);
-    EXPECT_FALSE(CustomCanGpu::enable);
-    EXPECT_DOUBLE_EQ(BallGpu::gravity, 0.25);
+    EXPECT_FALSE(CustomCanGpu::current().enable);
+    EXPECT_DOUBLE_EQ(BallGpu::current().gravity, 0.25);
     hit();
-    ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));
+    ASSERT_TRUE(framesUntil([&] { return logic().state() == PlayState::GROW; }));
     EXPECT_FALSE(logic().ball);
-    EXPECT_TRUE(CustomCanGpu::enable);
+    EXPECT_TRUE(CustomCanGpu::current().enable);
     EXPECT_EQ(data().ball_count, 0);
     EXPECT_EQ(pet().state(), PetEvent::HAPPY);
     EXPECT_EQ(gpuTouchListeners(), touchListeners);

@@ -29,14 +29,14 @@ protected:
         PlayFixture::SetUp();
         // Past the premium tutorial, whose pages take the back key while they show.
         toTitle();
-        Framework::data->saveEnable(MarkFlag::FIRST_PREMIUM);
+        Framework::current().data->saveEnable(MarkFlag::FIRST_PREMIUM);
         startGame(ClearStage::IDLE);
         advance(GameUI::SET_UP_DELAY + milliseconds{2'000});
     }
     std::shared_ptr<CustomWindow> window() {
         return std::dynamic_pointer_cast<CustomWindow>(at("custom_mc"));
     }
-    CustomData& looks() { return *Framework::data->custom; }
+    CustomData& looks() { return *Framework::current().data->custom; }
     void press(const std::string& path) {
         auto object = at(path);
         ASSERT_TRUE(object) << path;
@@ -44,7 +44,7 @@ protected:
     }
     void openWindow() {
         press("btns.btn_custom");
-        ASSERT_EQ(logic().state, PlayState::CUSTOM);
+        ASSERT_EQ(logic().state(), PlayState::CUSTOM);
         advance(milliseconds{600});
     }
     std::string pictureLabel(int i) {
@@ -72,7 +72,7 @@ TEST_F(CustomWindowTest, AChoiceShowsOnThePetWithinAFrameIsSavedAndIsLitWhenReop
     EXPECT_EQ(looks().eye(), 5u);
     frames(1);
     EXPECT_EQ(petFrame(CustomData::EYE), 6);
-    EXPECT_EQ(Framework::data->memoryLoad().custom_eye, 5u);
+    EXPECT_EQ(Framework::current().data->memoryLoad().custom_eye, 5u);
     press("custom_mc.img_custom_close");
     advance(milliseconds{400});
     EXPECT_FALSE(window()->visible());
@@ -86,7 +86,7 @@ TEST_F(CustomWindowTest, AChoiceShowsOnThePetWithinAFrameIsSavedAndIsLitWhenReop
     frames(1);
     EXPECT_EQ(petFrame(CustomData::HEAD), 3);
     EXPECT_EQ(pictureLabel(2), "on");
-    EXPECT_EQ(Framework::data->memoryLoad().custom_head, 2u);
+    EXPECT_EQ(Framework::current().data->memoryLoad().custom_head, 2u);
 }
 
 TEST_F(CustomWindowTest, TheDiceNeverChangeTheBody) {
@@ -104,12 +104,12 @@ TEST_F(CustomWindowTest, TheDiceNeverChangeTheBody) {
 TEST_F(CustomWindowTest, BackWhileCustomisingClosesLikeTheClosePicture) {
     openWindow();
     BackManager::back();
-    EXPECT_EQ(logic().state, PlayState::GROW);
+    EXPECT_EQ(logic().state(), PlayState::GROW);
     EXPECT_EQ(Popup::getLength(), 0u) << "no quit question over the window";
     advance(milliseconds{400});
     EXPECT_FALSE(window()->visible());
     // Out of the window, the back key offers to quit again.
-    ASSERT_EQ(Framework::scene->scene, SceneName::GAME);
+    ASSERT_EQ(Framework::current().scene->scene, SceneName::GAME);
     BackManager::back();
     EXPECT_EQ(Popup::getLength(), 1u);
 }

@@ -182,8 +182,8 @@ TEST_F(GameDataTest, PremiumCanPaysFiveTimesFromStageTwoWithBothNeedsAbove90) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage * 1000 + c.hunger);
         restart();
-        UpgradeManager::data.setLevel(UpgradeManager::TYPE_QUALITY1, 1);
-        UpgradeManager::data.setLevel(UpgradeManager::TYPE_SUPER_PREMIUM, c.superPremium);
+        UpgradeManager::data().setLevel(UpgradeManager::TYPE_QUALITY1, 1);
+        UpgradeManager::data().setLevel(UpgradeManager::TYPE_SUPER_PREMIUM, c.superPremium);
         gameData().clearSave(c.stage);
         gameData().custom->name = "Pip";
         gameData().custom->setHead(3);
@@ -284,16 +284,16 @@ TEST_F(GameDataTest, NonFiniteNumbersAndUnknownKeysSurviveARestart) {
 }
 
 TEST_F(GameDataTest, VersionIsAnnouncedHalfASecondAfterConstruction) {
-    GameData::VERSION.clear();
+    Framework::current().data->VERSION.clear();
     restart();
     int inits = 0;
     gameData().addEventListener(rt::Event::INIT, [&](rt::Event&) {
         ++inits;
-        EXPECT_EQ(GameData::VERSION, "2.59.0");
+        EXPECT_EQ(Framework::current().data->VERSION, "2.59.0");
     });
     advance(499ms);
     EXPECT_EQ(inits, 0);
-    EXPECT_TRUE(GameData::VERSION.empty());
+    EXPECT_TRUE(Framework::current().data->VERSION.empty());
     advance(1ms);
     EXPECT_EQ(inits, 1);
     advance(5s);
@@ -317,7 +317,7 @@ TEST_F(GameDataTest, LevelInitSetsTheNeedsAndThePetsLooks) {
         double needs;
     };
     for (const auto& c : {Case{0, 1, 0}, Case{1, 0, 60}, Case{2, 0, 60}, Case{4, 1, 100}}) {
-        UpgradeManager::data.setLevel(UpgradeManager::TYPE_SUPER_AGG, c.superAgg);
+        UpgradeManager::data().setLevel(UpgradeManager::TYPE_SUPER_AGG, c.superAgg);
         record().isClear = c.stage;
         gameData().levelInit();
         EXPECT_EQ(gameData().hunger, c.needs) << c.stage;

@@ -1,5 +1,6 @@
 #include "game/framework/GameFont.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "runtime/Clock.h"
@@ -24,19 +25,16 @@ protected:
         options.language = "en";
         options.dataFolder = std::filesystem::path(QUILLFEN_BINARY_DIR) / "test-stores" / "GameFontTest";
         runtime_ = std::make_unique<rt::Runtime>(options);
-        Localizing::reset();
+        run_ = std::make_unique<game::Framework>();
         Localizing::init(std::filesystem::path(QUILLFEN_ASSET_DIR) / "lang" / "local.xml");
         runtime_->scheduler().runDue(runtime_->clock().runTime());
         library_ = std::make_shared<rt::SymbolLibrary>();
         ASSERT_TRUE(library_->load(std::filesystem::path(QUILLFEN_TEST_DATA) / "lang" / "library_test.json"));
-        GameFont::reset();
         game::LinkageManager::setLibrary(library_);
     }
 
     void TearDown() override {
-        GameFont::reset();
-        Localizing::reset();
-        game::LinkageManager::setLibrary(nullptr);
+        run_.reset();
         library_.reset();
         runtime_.reset();
     }
@@ -52,6 +50,7 @@ protected:
     }
 
     std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<game::Framework> run_;
     std::shared_ptr<rt::SymbolLibrary> library_;
 };
 

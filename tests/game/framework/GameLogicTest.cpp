@@ -15,7 +15,7 @@ class GameLogicTest : public PlayFixture {};
 
 TEST_F(GameLogicTest, AGameStartBuildsTheFieldAndThePetAndPublishesTheArea) {
     startGame(ClearStage::IDLE);
-    EXPECT_EQ(logic().state, PlayState::GROW);
+    EXPECT_EQ(logic().state(), PlayState::GROW);
     EXPECT_EQ(logic().res->parent(), GpuMain::getInst().get());
     auto published = main().dynamicAs<std::shared_ptr<rt::gpu::GpuClip>>("area");
     ASSERT_TRUE(published);

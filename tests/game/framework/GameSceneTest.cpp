@@ -32,6 +32,9 @@ using namespace std::chrono_literals;
 
 class GameSceneAnnouncementTest : public rt::testing::RuntimeFixture {
 protected:
+    /// The test's run: everything it makes goes with the fixture.
+    Framework run_;
+
     void SetUp() override {
         rt::Timeline::Definition frames;
         frames.scenes = {{"startup", 21}, {"title", 2},    {"intro", 2},
@@ -41,13 +44,13 @@ protected:
             root->addFrameScript(frame, [this, frame] {
                 log.push_back("script " + std::to_string(frame) + " in " + scene->scene);
             });
-        Framework::root = root;
+        Framework::current().root = root;
         scene = std::make_shared<GameScene>();
         scene->addEventListener(rt::Event::CHANGE, [this](rt::Event&) {
             log.push_back("announced " + scene->scene + " at " + std::to_string(root->currentFrame()));
         });
     }
-    void TearDown() override { Framework::root.reset(); }
+    void TearDown() override { Framework::current().root.reset(); }
 
     std::shared_ptr<rt::MovieClip> root = std::make_shared<rt::MovieClip>();
     std::shared_ptr<GameScene> scene;
@@ -91,7 +94,7 @@ protected:
         record().isClear = stage;
         if (!name.empty())
             record().firstName = name;
-        Framework::data->flushPending();
+        Framework::current().data->flushPending();
         restart();
     }
     /// From the title into the game scene, as a returning player with a named pet.
@@ -116,7 +119,7 @@ TEST_F(GameSceneTest, ANewPlayerSeesTheHintAtThreeSecondsUntilStartIsPressed) {
     EXPECT_FALSE(shown->parent());
     EXPECT_EQ(scene().scene, SceneName::INTRO);
     EXPECT_EQ(main().currentFrame(), 24);
-    EXPECT_FALSE(Framework::data->isEnable(MarkFlag::TITLE_START));
+    EXPECT_FALSE(Framework::current().data->isEnable(MarkFlag::TITLE_START));
     EXPECT_EQ(logged(FirebaseManager::TITLE_INIT), 1u);
     EXPECT_EQ(logged(FirebaseManager::TITLE_START), 1u);
 }
@@ -158,7 +161,7 @@ TEST_F(GameSceneTest, TheNamingScreenEntersTheGameASecondAfterConfirming) {
     advance(1ms);
     EXPECT_EQ(scene().scene, SceneName::GAME);
     EXPECT_EQ(main().currentFrame(), MainStage::FRAME_GAME);
-    EXPECT_FALSE(Framework::data->isEnable(MarkFlag::INTRO_NEXT));
+    EXPECT_FALSE(Framework::current().data->isEnable(MarkFlag::INTRO_NEXT));
 }
 
 TEST_F(GameSceneTest, AnEmptyNameDoesNotConfirm) {
@@ -177,7 +180,7 @@ TEST_F(GameSceneTest, TheFirstEndingPaysOneLemonAndReturnsASecondAndAHalfAfterIt
     ASSERT_TRUE(runUntil([this] { return scene().scene == SceneName::GAME; }));
     const double lemons = GoldManager::getInstance()->gold();
 
-    Framework::logic->ending();
+    Framework::current().logic->ending();
     ASSERT_EQ(main().currentFrame(), MainStage::FRAME_PARK);
     EXPECT_EQ(at("tf_gold")->x(), MainStage::PARKED_X) << "the first cycle parks the counter";
     ASSERT_TRUE(runUntil([this] { return scene().scene == SceneName::ENDING; }));
@@ -194,14 +197,13 @@ TEST_F(GameSceneTest, TheFirstEndingPaysOneLemonAndReturnsASecondAndAHalfAfterIt
 
     ASSERT_TRUE(untilFrame(MainStage::FRAME_FIRST_ENDING_END));
     advance(MainStage::RETRY_FIRST_DELAY - 1ms);
-    EXPECT_EQ(main().currentFrame(), MainStage::FRAME_FIRST_ENDING_END)
-        << "the ending holds its last frame";
+    EXPECT_EQ(main().currentFrame(), MainStage::FRAME_FIRST_ENDING_END) << "the ending holds its last frame";
     EXPECT_EQ(scene().scene, SceneName::ENDING);
     advance(1ms);
     EXPECT_EQ(scene().scene, SceneName::GAME);
     EXPECT_EQ(main().currentFrame(), MainStage::FRAME_GAME);
     EXPECT_NE(at("tf_gold")->x(), MainStage::PARKED_X) << "the counter comes back as placed";
-    EXPECT_FALSE(Framework::data->isEnable(MarkFlag::ENDING_HOME));
+    EXPECT_FALSE(Framework::current().data->isEnable(MarkFlag::ENDING_HOME));
 }
 
 TEST_F(GameSceneTest, LaterEndingsChirpOnceOrTwiceByStageThenPayTheCanAndGoBack) {

@@ -24,20 +24,17 @@ using Play = rt::RecordingSoundSystem::Play;
 /// A headless run with a main stage and a save store; every sound class plays the test tone.
 class GameSoundTest : public rt::testing::RuntimeFixture {
 protected:
+    /// The test's run: everything it makes goes with the fixture.
+    Framework run_;
+
     void SetUp() override {
-        SoundMaster::reset();
         SoundMaster::setResolver([](const std::string&) -> std::optional<std::filesystem::path> {
             return std::filesystem::path(QUILLFEN_TEST_DATA) / "audio" / "tone.wav";
         });
-        Framework::root = std::make_shared<rt::MovieClip>();
-        Framework::data = std::make_shared<game::GameData>();
+        Framework::current().root = std::make_shared<rt::MovieClip>();
+        Framework::current().data = std::make_shared<game::GameData>();
     }
-    void TearDown() override {
-        cues.reset();
-        Framework::data.reset();
-        Framework::root.reset();
-        SoundMaster::reset();
-    }
+    void TearDown() override { cues.reset(); }
 
     GameSound& make() {
         cues = std::make_shared<GameSound>();
@@ -169,7 +166,7 @@ TEST_F(GameSoundTest, BackgroundSilencesUnlessMuted) {
     rt::DisplayObject::broadcast(rt::Event::ACTIVATE);
     EXPECT_EQ(SoundMaster::volume(), 1);
 
-    Framework::data->option_mute = true;
+    Framework::current().data->option_mute = true;
     SoundMaster::setVolume(0); // as the options window sets it
     rt::DisplayObject::broadcast(rt::Event::ACTIVATE);
     EXPECT_EQ(SoundMaster::volume(), 0);
@@ -178,7 +175,7 @@ TEST_F(GameSoundTest, BackgroundSilencesUnlessMuted) {
 }
 
 TEST_F(GameSoundTest, AMuteSavedInAnEarlierRunHoldsFromTheStart) {
-    Framework::data->option_mute = true;
+    Framework::current().data->option_mute = true;
     make();
     EXPECT_EQ(SoundMaster::volume(), 0);
     make().bonus();

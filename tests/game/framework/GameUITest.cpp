@@ -28,13 +28,13 @@ protected:
                std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> levels = {},
                double lemons = 0) {
         toTitle();
-        Framework::data->memoryLoad().step = step;
+        Framework::current().data->memoryLoad().step = step;
         for (int mark : marks)
-            Framework::data->saveEnable(mark);
+            Framework::current().data->saveEnable(mark);
         startGame(stage, levels, lemons);
         advance(GameUI::SET_UP_DELAY);
     }
-    GameUI& ui() { return *Framework::ui; }
+    GameUI& ui() { return *Framework::current().ui; }
     bool shown(const std::string& path) {
         auto object = at(path);
         return object && object->visible();
@@ -98,7 +98,7 @@ TEST_F(GameUITest, StepsReleaseFoodWashingBallAndCycleInTurnAndMarkEachOnce) {
     advance(milliseconds{3'000});
     ui().stepUp();
     EXPECT_TRUE(shown("btns.btn_food"));
-    EXPECT_FALSE(Framework::data->isEnable(MarkFlag::TUTORIAL_STEP1));
+    EXPECT_FALSE(Framework::current().data->isEnable(MarkFlag::TUTORIAL_STEP1));
     ui().stepUp();
     advance(milliseconds{1'999});
     EXPECT_FALSE(shown("btns.btn_washing"));
@@ -112,10 +112,10 @@ TEST_F(GameUITest, StepsReleaseFoodWashingBallAndCycleInTurnAndMarkEachOnce) {
     advance(milliseconds{1});
     EXPECT_TRUE(shown("btns.btn_circle"));
     ui().stepUp();
-    EXPECT_DOUBLE_EQ(Framework::data->memoryLoad().step, 5);
+    EXPECT_DOUBLE_EQ(Framework::current().data->memoryLoad().step, 5);
     for (int mark : {MarkFlag::TUTORIAL_STEP1, MarkFlag::TUTORIAL_STEP2, MarkFlag::TUTORIAL_STEP3,
                      MarkFlag::TUTORIAL_STEP4})
-        EXPECT_FALSE(Framework::data->isEnable(mark)) << mark;
+        EXPECT_FALSE(Framework::current().data->isEnable(mark)) << mark;
     // The shop and the gift button never come out at stage 0.
     EXPECT_FALSE(shown("btns.btn_shop"));
     EXPECT_FALSE(shown("btns.btn_gift"));
@@ -124,7 +124,7 @@ TEST_F(GameUITest, StepsReleaseFoodWashingBallAndCycleInTurnAndMarkEachOnce) {
 TEST_F(GameUITest, StepsCountOnlyAtStage0) {
     enter(ClearStage::IDLE, 2);
     ui().stepUp(3);
-    EXPECT_DOUBLE_EQ(Framework::data->memoryLoad().step, 2);
+    EXPECT_DOUBLE_EQ(Framework::current().data->memoryLoad().step, 2);
 }
 
 TEST_F(GameUITest, Stage1WithTheFirstStepDoneBringsOutOnlyTheShopWithoutABall) {
@@ -144,10 +144,10 @@ TEST_F(GameUITest, Stage1WithTheFirstStepDoneBringsOutOnlyTheShopWithoutABall) {
 TEST_F(GameUITest, TheStage1WatcherOpensStage2AtTheFirstPerCanLevel) {
     enter(ClearStage::FIRST_ENDING, 5, {MarkFlag::TUTORIAL_STEP1}, {{UM::TYPE_BALL1, 1}});
     frames(3);
-    EXPECT_EQ(Framework::data->memoryLoad().isClear, ClearStage::FIRST_ENDING);
-    UM::data.setLevel(UM::TYPE_QUALITY1, 1);
+    EXPECT_EQ(Framework::current().data->memoryLoad().isClear, ClearStage::FIRST_ENDING);
+    UM::data().setLevel(UM::TYPE_QUALITY1, 1);
     frames(1);
-    EXPECT_EQ(Framework::data->memoryLoad().isClear, ClearStage::IDLE);
+    EXPECT_EQ(Framework::current().data->memoryLoad().isClear, ClearStage::IDLE);
     for (const char* name : CYCLE_BUTTONS)
         EXPECT_TRUE(shown(name)) << name;
     EXPECT_TRUE(shown("btns.btn_gift"));
@@ -155,11 +155,11 @@ TEST_F(GameUITest, TheStage1WatcherOpensStage2AtTheFirstPerCanLevel) {
 
 TEST_F(GameUITest, UpdateKeepsTheNeedsWithin0To100) {
     enter(ClearStage::IDLE, 0, {MarkFlag::FIRST_PREMIUM});
-    Framework::data->hunger = 130;
-    Framework::data->clean = -4;
+    Framework::current().data->hunger = 130;
+    Framework::current().data->clean = -4;
     ui().update();
-    EXPECT_DOUBLE_EQ(Framework::data->hunger, 100);
-    EXPECT_DOUBLE_EQ(Framework::data->clean, 0);
+    EXPECT_DOUBLE_EQ(Framework::current().data->hunger, 100);
+    EXPECT_DOUBLE_EQ(Framework::current().data->clean, 0);
     EXPECT_DOUBLE_EQ(bar("hunger")->value(), 100);
     EXPECT_DOUBLE_EQ(bar("clean")->value(), 0);
 }
@@ -188,9 +188,9 @@ TEST_F(GameUITest, ABarGlidesForTheTimeOfItsTargetNotOfTheDistance) {
 TEST_F(GameUITest, WithTheBarsForgottenWritingTheNeedsChangesNothing) {
     enter(ClearStage::IDLE);
     ui().removeEvent();
-    Framework::data->hunger = 130;
+    Framework::current().data->hunger = 130;
     ui().update();
-    EXPECT_DOUBLE_EQ(Framework::data->hunger, 130);
+    EXPECT_DOUBLE_EQ(Framework::current().data->hunger, 130);
 }
 
 TEST_F(GameUITest, TheBallCursorFollowsThePointerAndStartsTheGameWhereverItIsDropped) {
@@ -209,21 +209,21 @@ TEST_F(GameUITest, TheBallCursorFollowsThePointerAndStartsTheGameWhereverItIsDro
     // Released over the button row, the game starts all the same.
     host().input().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
     EXPECT_FALSE(ui().cursor());
-    EXPECT_EQ(logic().state, PlayState::MINIGAME);
+    EXPECT_EQ(logic().state(), PlayState::MINIGAME);
     EXPECT_EQ(button->currentFrame(), 1);
 }
 
 TEST_F(GameUITest, ButtonsActOnlyInGrow) {
     enter(ClearStage::IDLE, 0, {MarkFlag::FIRST_PREMIUM});
-    logic().state = PlayState::CUSTOM;
+    logic().switchState(PlayState::CUSTOM);
     tap("btns.btn_food");
     tap("btns.btn_washing");
     EXPECT_FALSE(ui().cursor());
-    EXPECT_EQ(logic().state, PlayState::CUSTOM);
+    EXPECT_EQ(logic().state(), PlayState::CUSTOM);
     EXPECT_FALSE(logic().washing);
-    logic().state = PlayState::GROW;
+    logic().endCustom();
     tap("btns.btn_food");
-    EXPECT_EQ(logic().state, PlayState::FOOD);
+    EXPECT_EQ(logic().state(), PlayState::FOOD);
 }
 
 TEST_F(GameUITest, TheCustomWindowOpensAndItsCloseHandsOutTheShopOnceToAStage1RecordWithoutStep1) {
@@ -231,14 +231,14 @@ TEST_F(GameUITest, TheCustomWindowOpensAndItsCloseHandsOutTheShopOnceToAStage1Re
     advance(milliseconds{1'000});
     ASSERT_TRUE(shown("btns.btn_custom"));
     press("btns.btn_custom");
-    EXPECT_EQ(logic().state, PlayState::CUSTOM);
+    EXPECT_EQ(logic().state(), PlayState::CUSTOM);
     EXPECT_TRUE(shown("custom_mc"));
     press("custom_mc.img_custom_close");
-    EXPECT_EQ(logic().state, PlayState::GROW);
+    EXPECT_EQ(logic().state(), PlayState::GROW);
     EXPECT_FALSE(shown("btns.btn_custom"));
     EXPECT_TRUE(shown("btns.btn_shop"));
     for (int mark : {MarkFlag::TUTORIAL_STEP0, MarkFlag::TUTORIAL_STEP1, MarkFlag::TUTORIAL_STEP4})
-        EXPECT_FALSE(Framework::data->isEnable(mark)) << mark;
+        EXPECT_FALSE(Framework::current().data->isEnable(mark)) << mark;
     advance(milliseconds{499});
     // The window slides out and hides at the end of its slide.
     EXPECT_FALSE(shown("custom_mc"));
@@ -259,8 +259,8 @@ TEST_F(GameUITest, TheShopButtonMarksTheFirstVisitsOfStages2And4) {
         enter(c.stage, 5, {MarkFlag::TUTORIAL_STEP1});
         advance(milliseconds{1'000});
         press("btns.btn_shop");
-        EXPECT_EQ(!Framework::data->isEnable(MarkFlag::EXCLAM_SHOP), c.exclam);
-        EXPECT_EQ(!Framework::data->isEnable(MarkFlag::SHOP_NEW_MARK), c.newMark);
+        EXPECT_EQ(!Framework::current().data->isEnable(MarkFlag::EXCLAM_SHOP), c.exclam);
+        EXPECT_EQ(!Framework::current().data->isEnable(MarkFlag::SHOP_NEW_MARK), c.newMark);
         if (c.newMark) {
             EXPECT_FALSE(shown("btns.btn_shop.mc_new"));
         }
@@ -281,8 +281,8 @@ TEST_F(GameUITest, EndingShowsOneAmountOrFivePremiumPiecesAndTheCanText) {
     relaunch();
 
     enter(ClearStage::IDLE);
-    Framework::data->hunger = 95;
-    Framework::data->clean = 95;
+    Framework::current().data->hunger = 95;
+    Framework::current().data->clean = 95;
     field = addMessageField();
     ui().ending(5000);
     labels = goldLabels();
@@ -308,7 +308,7 @@ TEST_F(GameUITest, TheSecondEndingShowsTheKeysPaidAndItsRetryOpensStage5) {
     EXPECT_EQ(field->text(), Localizing::get("GameUI-ending2-key", "10"));
     EXPECT_TRUE(std::dynamic_pointer_cast<rt::MovieClip>(main().getChildAt(main().numChildren() - 1)));
     retry->dispatchEvent(rt::MouseEvent(rt::MouseEvent::CLICK, 0, 0, 0, 0));
-    EXPECT_EQ(Framework::data->memoryLoad().isClear, ClearStage::SECOND_ENDING);
+    EXPECT_EQ(Framework::current().data->memoryLoad().isClear, ClearStage::SECOND_ENDING);
 }
 
 TEST_F(GameUITest, ThePremiumTutorialTurnsTwoPagesThenFillsTheNeedsAndStartsTheCycle) {
@@ -323,13 +323,13 @@ TEST_F(GameUITest, ThePremiumTutorialTurnsTwoPagesThenFillsTheNeedsAndStartsTheC
     EXPECT_GE(clip->currentFrame(), 3);
     EXPECT_FALSE(at("btns.btn_ball")->mouseEnabled());
     advance(milliseconds{1'000});
-    EXPECT_DOUBLE_EQ(Framework::data->hunger, 100);
-    EXPECT_DOUBLE_EQ(Framework::data->clean, 100);
+    EXPECT_DOUBLE_EQ(Framework::current().data->hunger, 100);
+    EXPECT_DOUBLE_EQ(Framework::current().data->clean, 100);
     EXPECT_FALSE(clip->parent());
     EXPECT_TRUE(shown("btns.mc_premium"));
-    EXPECT_EQ(logic().state, PlayState::GROW);
+    EXPECT_EQ(logic().state(), PlayState::GROW);
     advance(milliseconds{1'000});
-    EXPECT_EQ(logic().state, PlayState::CICLE);
+    EXPECT_EQ(logic().state(), PlayState::CICLE);
 }
 
 TEST_F(GameUITest, TheKeyHandShowsAtStage5UntilTheKeyButtonIsPressed) {
@@ -342,10 +342,10 @@ TEST_F(GameUITest, TheKeyHandShowsAtStage5UntilTheKeyButtonIsPressed) {
     EXPECT_NEAR(hand->x(), key->x(), 20);
     EXPECT_LT(hand->y(), key->y());
     EXPECT_GT(hand->y(), key->y() - 60);
-    EXPECT_FALSE(Framework::data->isEnable(MarkFlag::KEY_TUTORIAL_SHOWN));
+    EXPECT_FALSE(Framework::current().data->isEnable(MarkFlag::KEY_TUTORIAL_SHOWN));
     press("btns.btn_key");
     EXPECT_FALSE(hand->parent());
-    EXPECT_FALSE(Framework::data->isEnable(MarkFlag::KEY_TUTORIAL));
+    EXPECT_FALSE(Framework::current().data->isEnable(MarkFlag::KEY_TUTORIAL));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main stage's art as the code reads it: the library loads without a problem, every frame
 // the scripts and the screens rely on holds the named instances they look up, and the story
 // clips have the frames and labels their scripts run on.
+#include "game/framework/Framework.h"
 #include "game/framework/GameClasses.h"
 #include "game/framework/MainStage.h"
 #include "game/utils/GameAssets.h"
@@ -23,6 +24,9 @@ namespace {
 /// walking its frames runs none of the game.
 class MainStageArtTest : public ::testing::Test {
 protected:
+    /// The test's run: everything it makes goes with the fixture.
+    Framework run_;
+
     void SetUp() override {
         registerGameClasses(*library);
         library->registerClass("MainStage", [] { return std::make_shared<rt::MovieClip>(); });

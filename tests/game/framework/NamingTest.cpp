@@ -15,7 +15,7 @@ protected:
     void toNaming() {
         toTitle();
         tap("btn_start1");
-        advanceUntil([this] { return Framework::scene->scene == "intro"; });
+        advanceUntil([this] { return Framework::current().scene->scene == "intro"; });
         frames(1);
     }
     std::shared_ptr<rt::TextField> field() {
@@ -34,7 +34,7 @@ TEST_F(NamingTest, TheNameFieldStartsWithARandomNameAndTheNextButtonFollowsItsTe
     // A click in the frame that emptied the field (the button still shows) names nothing.
     field()->setText("");
     tap("btn_game_start");
-    EXPECT_FALSE(Framework::data->memoryLoad().firstName);
+    EXPECT_FALSE(Framework::current().data->memoryLoad().firstName);
     frames(1);
     EXPECT_FALSE(next()->visible());
     tap("btn_random");
@@ -51,8 +51,8 @@ TEST_F(NamingTest, TheNextButtonKeepsTheNameOpensTheEggAndTheGameFollows) {
     field()->setText("Mr Lemon");
     frames(1);
     tap("btn_game_start");
-    EXPECT_EQ(Framework::data->memoryLoad().firstName, "Mr Lemon");
-    EXPECT_EQ(Framework::data->custom->name, "Mr Lemon");
+    EXPECT_EQ(Framework::current().data->memoryLoad().firstName, "Mr Lemon");
+    EXPECT_EQ(Framework::current().data->custom->name, "Mr Lemon");
     EXPECT_FALSE(next()->visible());
     auto egg = std::dynamic_pointer_cast<rt::MovieClip>(at("agg"));
     ASSERT_TRUE(egg);
@@ -61,7 +61,7 @@ TEST_F(NamingTest, TheNextButtonKeepsTheNameOpensTheEggAndTheGameFollows) {
     frames(3);
     EXPECT_FALSE(next()->visible());
 
-    advanceUntil([this] { return Framework::scene->scene == "game"; });
+    advanceUntil([this] { return Framework::current().scene->scene == "game"; });
     ASSERT_TRUE(logic().pet);
     auto name = std::dynamic_pointer_cast<rt::TextField>(at("tf_name"));
     ASSERT_TRUE(name);
@@ -70,9 +70,9 @@ TEST_F(NamingTest, TheNextButtonKeepsTheNameOpensTheEggAndTheGameFollows) {
 
 TEST_F(NamingTest, ANameGivenBeforeReplacesTheRandomOne) {
     toTitle();
-    Framework::data->memoryLoad().firstName = "Bun";
+    Framework::current().data->memoryLoad().firstName = "Bun";
     tap("btn_start1");
-    advanceUntil([this] { return Framework::scene->scene == "intro"; });
+    advanceUntil([this] { return Framework::current().scene->scene == "intro"; });
     EXPECT_EQ(field()->text(), "Bun");
 }
 

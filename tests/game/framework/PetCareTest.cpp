@@ -40,9 +40,9 @@ TEST_F(PetCareTest, FeedingRaisesHungerBy60BelowStage2And30FromIt) {
         const double before = data().hunger;
         const double clean = data().clean;
         logic().switchState(PlayState::FOOD);
-        EXPECT_EQ(logic().state, PlayState::FOOD);
+        EXPECT_EQ(logic().state(), PlayState::FOOD);
         EXPECT_EQ(pet().state(), PetEvent::FOOD);
-        ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));
+        ASSERT_TRUE(framesUntil([&] { return logic().state() == PlayState::GROW; }));
         EXPECT_DOUBLE_EQ(data().hunger, before + c.rise);
         EXPECT_DOUBLE_EQ(data().clean, clean);
         EXPECT_EQ(pet().state(), PetEvent::HAPPY);
@@ -55,11 +55,11 @@ TEST_F(PetCareTest, TheMachineEntersAnyOtherStateButNotTheSameOneTwice) {
     logic().switchState(PlayState::GROW);
     EXPECT_EQ(pet().state(), PetEvent::HAPPY);
     logic().switchState(PlayState::CUSTOM);
-    EXPECT_EQ(logic().state, PlayState::CUSTOM);
+    EXPECT_EQ(logic().state(), PlayState::CUSTOM);
     EXPECT_EQ(pet().state(), PetEvent::STAY);
     // The HUD keeps food away from other states; the machine itself does not.
     logic().switchState(PlayState::FOOD);
-    EXPECT_EQ(logic().state, PlayState::FOOD);
+    EXPECT_EQ(logic().state(), PlayState::FOOD);
     EXPECT_EQ(pet().state(), PetEvent::FOOD);
 }
 
@@ -74,7 +74,7 @@ TEST_F(PetCareTest, WashingFollowsThePetMakesDropsAndEndsHappy) {
     EXPECT_EQ(pet().state(), PetEvent::WASHING);
     EXPECT_GT(waterDropsOnField(), 0);
     EXPECT_GT(logic().washing->y(), -50);
-    ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));
+    ASSERT_TRUE(framesUntil([&] { return logic().state() == PlayState::GROW; }));
     EXPECT_FALSE(logic().washing);
     EXPECT_EQ(waterDropsOnField(), 0);
     EXPECT_EQ(pet().state(), PetEvent::HAPPY);
@@ -118,7 +118,7 @@ TEST_F(PetCareTest, ATapOnThePetPlaysAHitAndPaysNothingUnlessTheGuardRefusesIt) 
     const double before = lemons();
     logic().switchState(PlayState::HIT);
     EXPECT_EQ(pet().state(), PetEvent::HIT);
-    EXPECT_EQ(logic().state, PlayState::GROW);
+    EXPECT_EQ(logic().state(), PlayState::GROW);
     EXPECT_EQ(lemons(), before);
     // The pointer has not moved: the guard lets 21 taps through, and refuses from the 41st.
     for (int tap = 2; tap <= 40; ++tap)
@@ -142,9 +142,9 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     data().custom->setEye(2);
 
     logic().startCycle();
-    EXPECT_EQ(logic().state, PlayState::CICLE);
+    EXPECT_EQ(logic().state(), PlayState::CICLE);
     EXPECT_EQ(pet().state(), PetEvent::WASHING);
-    EXPECT_FALSE(CustomCanGpu::enable);
+    EXPECT_FALSE(CustomCanGpu::current().enable);
     auto map = area()->getChildByName(FieldGpu::MAP);
     ASSERT_TRUE(map);
     ASSERT_TRUE(framesUntil([&] { return !map->visible(); }));
@@ -153,7 +153,7 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     EXPECT_EQ(main().currentFrame(), 29);
     EXPECT_FALSE(main().isPlaying());
     int falling = 0;
-    while (Framework::scene->scene != "ending" && falling < 100) {
+    while (Framework::current().scene->scene != "ending" && falling < 100) {
         frames(1);
         ++falling;
     }
@@ -162,7 +162,7 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     EXPECT_FALSE(logic().res);
     EXPECT_EQ(data().memoryLoad().isClear, ClearStage::FIRST_ENDING);
 
-    ASSERT_TRUE(framesUntil([&] { return Framework::scene->scene == "game"; }, 2'000));
+    ASSERT_TRUE(framesUntil([&] { return Framework::current().scene->scene == "game"; }, 2'000));
     ASSERT_TRUE(logic().pet);
     EXPECT_EQ(data().custom->name, "Pip");
     EXPECT_EQ(data().custom->head(), 3u);
@@ -170,8 +170,8 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     auto name = std::dynamic_pointer_cast<rt::TextField>(main().getChildByName("tf_name"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), "Pip");
-    EXPECT_EQ(logic().state, PlayState::GROW);
-    EXPECT_TRUE(CustomCanGpu::enable);
+    EXPECT_EQ(logic().state(), PlayState::GROW);
+    EXPECT_TRUE(CustomCanGpu::current().enable);
     // The play logic listens to the main stage's frames once, for the new game only.
     const std::size_t frameListeners = main().listenerCount(rt::Event::ENTER_FRAME);
     logic().removeEvent();
@@ -185,18 +185,18 @@ TEST_F(PetCareTest, TheCycleRunsOffFallsOutIn45FramesAndTheFirstEndingBringsTheP
     data().hunger = 10;
     const double hunger = data().hunger;
     logic().switchState(PlayState::FOOD);
-    ASSERT_TRUE(framesUntil([&] { return logic().state == PlayState::GROW; }));
+    ASSERT_TRUE(framesUntil([&] { return logic().state() == PlayState::GROW; }));
     EXPECT_DOUBLE_EQ(data().hunger, hunger + 60);
 }
 
 TEST_F(PetCareTest, TheTitleSelectsTheChosenLanguageAndTheReturningTitleRearmsItsMark) {
     toTitle();
-    Framework::data->memoryLoad().option_localizing = "ja";
+    Framework::current().data->memoryLoad().option_localizing = "ja";
     logic().title();
     EXPECT_EQ(Localizing::getMode(), "ja");
-    Framework::data->saveEnable(MarkFlag::RETURNING_TITLE);
+    Framework::current().data->saveEnable(MarkFlag::RETURNING_TITLE);
     logic().title2();
-    EXPECT_TRUE(Framework::data->isEnable(MarkFlag::RETURNING_TITLE));
+    EXPECT_TRUE(Framework::current().data->isEnable(MarkFlag::RETURNING_TITLE));
 }
 
 TEST_F(PetCareTest, RandomNamesComeFromTheLanguagesNameList) {

@@ -34,20 +34,20 @@ protected:
     void startGame(int stage, std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> levels = {},
                    double lemons = 0) {
         toTitle();
-        auto& record = Framework::data->memoryLoad();
+        auto& record = Framework::current().data->memoryLoad();
         record.isClear = stage;
         record.firstName = "Pip";
         for (const auto& [type, level] : levels)
-            UpgradeManager::data.setLevel(type, level);
+            UpgradeManager::data().setLevel(type, level);
         GoldManager::getInstance()->setGold(lemons);
-        Framework::scene->goGame();
+        Framework::current().scene->goGame();
         ASSERT_TRUE(logic().pet);
         ASSERT_TRUE(logic().res);
     }
 
-    GameLogic& logic() { return *Framework::logic; }
+    GameLogic& logic() { return *Framework::current().logic; }
     PetGpu& pet() { return *logic().pet; }
-    GameData& data() { return *Framework::data; }
+    GameData& data() { return *Framework::current().data; }
     double lemons() { return GoldManager::getInstance()->gold(); }
     void frames(std::uint64_t n) { rt::Runtime::current().frameLoop().advanceFrames(n); }
     /// Runs frames until `done` holds, at most `limit` frames; whether it came.

@@ -7,9 +7,8 @@
 #include "runtime/TextField.h"
 #include "tests/game/GameHostFixture.h"
 
-#include <gmock/gmock.h>
-
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <vector>
 
 namespace game::testing {
@@ -31,11 +30,11 @@ TEST_F(StartUpTest, HubBuildsItsManagersAndServicesInOrder) {
         toTitle();
     }
     rt::Log::setLevel(level);
-    EXPECT_THAT(steps, ::testing::ElementsAre("Debug", "GameScene", "GameLogic", "GameData", "GameUI", "GameSound",
-                                              "GoldTimer", "Key", "UpgradeManager", "StopCheckManager",
-                                              "SystemKeepAwake", "SystemSilentSwitch", "ADMobUtil", "FirebaseManager",
-                                              "VisitorCounter", "VersionCheck", "hub listeners", "TimeSync",
-                                              "InAppUtil"));
+    EXPECT_THAT(steps, ::testing::ElementsAre("Debug", "GameScene", "GameLogic", "GameData", "GameUI",
+                                              "GameSound", "GoldTimer", "Key", "UpgradeManager",
+                                              "StopCheckManager", "SystemKeepAwake", "SystemSilentSwitch",
+                                              "ADMobUtil", "FirebaseManager", "VisitorCounter",
+                                              "VersionCheck", "hub listeners", "TimeSync", "InAppUtil"));
 }
 
 TEST_F(StartUpTest, FramesOneToFourWaitForTheirWorkThenTheSplashPlaysToTheTitle) {
@@ -62,17 +61,17 @@ TEST_F(StartUpTest, FramesOneToFourWaitForTheirWorkThenTheSplashPlaysToTheTitle)
     // Frame 2 waits 500 ms before frame 3; frame 3 waits 500 ms after the pet bundle.
     EXPECT_GE(firstSeen[2].second - firstSeen[1].second + oneFrame, milliseconds(500));
     EXPECT_GE(firstSeen[3].second - firstSeen[2].second + oneFrame, milliseconds(500));
-    EXPECT_EQ(Framework::scene->scene, "title");
+    EXPECT_EQ(Framework::current().scene->scene, "title");
     EXPECT_FALSE(main().isPlaying());
-    EXPECT_TRUE(Framework::isSystemEnable());
+    EXPECT_TRUE(Framework::current().isSystemEnable());
     EXPECT_EQ(stage().frameRate(), 45);
 }
 
 TEST_F(StartUpTest, ResizeStretchesPerAxisAndKeepsTheLogoInProportion) {
     toTitle();
     stage().resize(1080, 1920);
-    EXPECT_DOUBLE_EQ(StageData::scaleX, 1.6875);
-    EXPECT_DOUBLE_EQ(StageData::scaleY, 2);
+    EXPECT_DOUBLE_EQ(StageData::current().scaleX, 1.6875);
+    EXPECT_DOUBLE_EQ(StageData::current().scaleY, 2);
     EXPECT_DOUBLE_EQ(main().scaleX(), 1.6875);
     EXPECT_DOUBLE_EQ(main().scaleY(), 2);
     auto logo = at("mc_img");
@@ -88,13 +87,13 @@ TEST_F(StartUpTest, ResizeStretchesPerAxisAndKeepsTheLogoInProportion) {
 TEST_F(StartUpTest, DeactivationDropsToOneFramePerSecondUntilTheReturn) {
     toTitle();
     stage().deactivate();
-    EXPECT_FALSE(Framework::isSystemEnable());
+    EXPECT_FALSE(Framework::current().isSystemEnable());
     EXPECT_EQ(stage().frameRate(), 1);
     const auto before = rt::Runtime::current().frameLoop().frameCount();
     advance(milliseconds(3000));
     EXPECT_LE(rt::Runtime::current().frameLoop().frameCount() - before, 4u);
     stage().activate();
-    EXPECT_TRUE(Framework::isSystemEnable());
+    EXPECT_TRUE(Framework::current().isSystemEnable());
     EXPECT_EQ(stage().frameRate(), 45);
 }
 
@@ -116,7 +115,7 @@ TEST_F(BackKeyTest, OutsideTheGameWithNothingOpenNothingHappens) {
 }
 
 TEST_F(BackKeyTest, InTheGameItOffersToQuitOnceAndThenClosesTheQuestion) {
-    Framework::scene->scene = SceneName::GAME;
+    Framework::current().scene->scene = SceneName::GAME;
     pressBack();
     ASSERT_EQ(Popup::getLength(), 1u);
     EXPECT_FALSE(PopExit::create()) << "a second quit question while one is open";
@@ -125,7 +124,7 @@ TEST_F(BackKeyTest, InTheGameItOffersToQuitOnceAndThenClosesTheQuestion) {
 }
 
 TEST_F(BackKeyTest, ALockedTopWindowStaysAndNothingElseOpens) {
-    Framework::scene->scene = SceneName::GAME;
+    Framework::current().scene->scene = SceneName::GAME;
     pressBack();
     ASSERT_EQ(Popup::getLength(), 1u);
     Popup::ar_pop().back()->lock_close = true;
@@ -134,7 +133,7 @@ TEST_F(BackKeyTest, ALockedTopWindowStaysAndNothingElseOpens) {
 }
 
 TEST_F(BackKeyTest, AVetoStopsOnePressOnly) {
-    Framework::scene->scene = SceneName::GAME;
+    Framework::current().scene->scene = SceneName::GAME;
     bool veto = true;
     const auto id = BackManager::dispatcher().addEventListener(BackManager::EVENT_BACK, [&](rt::Event&) {
         if (veto)
@@ -149,14 +148,14 @@ TEST_F(BackKeyTest, AVetoStopsOnePressOnly) {
 }
 
 TEST_F(BackKeyTest, TheNamingSceneLeavesTheKeysToThePlatform) {
-    Framework::scene->scene = SceneName::INTRO;
+    Framework::current().scene->scene = SceneName::INTRO;
     pressBack();
     pressBack(rt::Keyboard::BACKSPACE);
     EXPECT_EQ(Popup::getLength(), 0u);
 }
 
 TEST_F(BackKeyTest, BackspaceInAFocusedTextFieldEditsTextAndClosesNothing) {
-    Framework::scene->scene = SceneName::GAME;
+    Framework::current().scene->scene = SceneName::GAME;
     auto field = std::make_shared<rt::TextField>();
     field->setType(rt::TextField::Type::Input);
     field->setText("Pip");

@@ -89,7 +89,7 @@ TEST_F(StoryClipsTest, TheBigCanPopsInAtFrameTenAndHoldsAtEighteen) {
 
 TEST_F(StoryClipsTest, ThePetRidesItsBicycleOnlyOnceTheThirdCanUpgradeIsBought) {
     for (std::uint32_t level : {0u, 1u}) {
-        UpgradeManager::data.setLevel(UpgradeManager::TYPE_QUALITY3, level);
+        UpgradeManager::data().setLevel(UpgradeManager::TYPE_QUALITY3, level);
         auto pet = LinkageManager::getClip("pet_state_bicycle");
         ASSERT_TRUE(pet);
         pulses(3);

@@ -66,7 +66,7 @@ TEST_F(BallGpuTest, WallsCeilingAndFloor) {
 }
 
 TEST_F(BallGpuTest, GravityComesAfterTheMoveAndPauseHoldsTheBall) {
-    BallGpu::gravity = 0.25;
+    BallGpu::current().gravity = 0.25;
     place(150, 200, 0, -2);
     frames(2);
     EXPECT_DOUBLE_EQ(ball->y(), 196.25); // -2, then -1.75

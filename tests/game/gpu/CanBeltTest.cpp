@@ -18,7 +18,7 @@ protected:
         belt = std::make_shared<CanBelt>();
         root->addChild(belt);
     }
-    std::vector<SaveRecord::Can>& collection() { return Framework::data->memoryLoad().ar; }
+    std::vector<SaveRecord::Can>& collection() { return Framework::current().data->memoryLoad().ar; }
     std::shared_ptr<CanBelt> belt;
 };
 
@@ -63,7 +63,7 @@ TEST_F(CanBeltTest, ANewCanDropsInWhileTheBeltRunsAndAnEscapeEmptiesIt) {
 }
 
 TEST_F(CanBeltTest, WhileCansAreSwitchedOffTheBeltStandsStill) {
-    CustomCanGpu::enable = false;
+    CustomCanGpu::current().enable = false;
     frames(1);
     EXPECT_FALSE(belt->isRunning());
     for (const auto& child : belt->belt()->children()) {
@@ -74,7 +74,7 @@ TEST_F(CanBeltTest, WhileCansAreSwitchedOffTheBeltStandsStill) {
     collection().push_back({"b", 2, false});
     frames(1);
     EXPECT_FALSE(belt->isDropping()) << "placed at once";
-    CustomCanGpu::enable = true;
+    CustomCanGpu::current().enable = true;
     frames(1);
     EXPECT_TRUE(belt->isRunning());
 }

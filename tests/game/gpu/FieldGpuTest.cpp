@@ -74,10 +74,10 @@ TEST_F(FieldGpuTest, TheFieldBundleHoldsEveryPartThePlayReads) {
             EXPECT_GE(clip->totalFrames(), p.frames);
         }
     }
-    auto washing = FieldGpu::bundle->createSymbol(FieldGpu::WASHING_LINKAGE);
+    auto washing = FieldGpu::bundle()->createSymbol(FieldGpu::WASHING_LINKAGE);
     ASSERT_TRUE(washing);
     EXPECT_TRUE(washing->hasSequence("start"));
-    EXPECT_TRUE(FieldGpu::bundle->createSymbol(game::CanBelt::BELT_LINKAGE));
+    EXPECT_TRUE(FieldGpu::bundle()->createSymbol(game::CanBelt::BELT_LINKAGE));
 
     const auto rect = find(field->mc, "area.rect")->getBounds(nullptr);
     EXPECT_LT(rect.left(), 0) << "the ball's walls lie beyond the screen";
@@ -88,7 +88,7 @@ TEST_F(FieldGpuTest, TheFieldBundleHoldsEveryPartThePlayReads) {
 }
 
 TEST_F(FieldGpuTest, ThePetBundleHoldsEverySequenceAndEveryLook) {
-    auto clip = PetGpu::bundle->createTimeline(PetGpu::TIMELINE);
+    auto clip = PetGpu::bundle()->createTimeline(PetGpu::TIMELINE);
     ASSERT_TRUE(clip);
     for (const char* name :
          {"stay", "walk", "happy", "food", "washing", "jump", "agg", "hit_right", "hit_left", "hit_jump"})
@@ -106,7 +106,7 @@ TEST_F(FieldGpuTest, ThePetBundleHoldsEverySequenceAndEveryLook) {
     auto area = clip->getChildByName<GpuClip>(PetGpu::AREA);
     ASSERT_TRUE(area);
     EXPECT_EQ(area->totalFrames(), 2);
-    auto can = PetGpu::bundle->createSymbol(PetGpu::CAN_LINKAGE);
+    auto can = PetGpu::bundle()->createSymbol(PetGpu::CAN_LINKAGE);
     ASSERT_TRUE(can);
     EXPECT_TRUE(can->getChildByName<GpuClip>("head"));
     ASSERT_TRUE(can->getChildByName<GpuClip>("can"));
@@ -115,7 +115,7 @@ TEST_F(FieldGpuTest, ThePetBundleHoldsEverySequenceAndEveryLook) {
 
 TEST_F(FieldGpuTest, EachLookShowsDifferentArt) {
     // Frames of one look clip must not share their picture: every choice is visibly its own.
-    auto clip = PetGpu::bundle->createTimeline(PetGpu::TIMELINE);
+    auto clip = PetGpu::bundle()->createTimeline(PetGpu::TIMELINE);
     auto eye = clip->getChildByName<GpuClip>(PetGpu::EYE);
     for (auto part :
          {clip->getChildByName<GpuClip>(PetGpu::HEAD), clip->getChildByName<GpuClip>(PetGpu::BODY),
@@ -161,7 +161,7 @@ TEST_F(FieldGpuTest, ATapOnTheKeySwingsItAndPlaysTheKeySoundAtEveryStage) {
     auto field = addField();
     auto key = field->area()->getChildByName<GpuClip>(FieldGpu::KEY_ANI);
     for (int stage : {0, 3, 4, 6}) {
-        Framework::data->memoryLoad().isClear = stage;
+        Framework::current().data->memoryLoad().isClear = stage;
         key->gotoAndStop(1);
         tapOn(*key);
         EXPECT_EQ(key->currentFrame(), 2);
@@ -170,16 +170,16 @@ TEST_F(FieldGpuTest, ATapOnTheKeySwingsItAndPlaysTheKeySoundAtEveryStage) {
 }
 
 TEST_F(FieldGpuTest, ConvertingOnceAnnouncesOnce) {
-    FieldGpu::bundle.reset();
+    FieldGpu::bundle().reset();
     int completes = 0;
     FieldGpu::dispatcher()->addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { ++completes; });
     FieldGpu::init();
     FieldGpu::init();
-    EXPECT_FALSE(FieldGpu::bundle);
+    EXPECT_FALSE(FieldGpu::bundle());
     EXPECT_TRUE(std::make_shared<FieldGpu>()->numChildren() == 0) << "without a bundle the field stays empty";
     advance(std::chrono::milliseconds(10));
     EXPECT_EQ(completes, 1);
-    EXPECT_TRUE(FieldGpu::bundle);
+    EXPECT_TRUE(FieldGpu::bundle());
     FieldGpu::init();
     advance(std::chrono::milliseconds(10));
     EXPECT_EQ(completes, 1);

@@ -33,16 +33,18 @@ namespace game::testing {
 /// and sound cues whose names are recorded.
 class GpuFieldFixture : public rt::testing::RuntimeFixture {
 protected:
+    /// The test's run: everything it makes goes with the fixture.
+    Framework run_;
+
     void SetUp() override {
-        SoundMaster::reset();
         SoundMaster::setResolver([this](const std::string& name) -> std::optional<std::filesystem::path> {
             cues.push_back(name);
             return std::filesystem::path(QUILLFEN_TEST_DATA) / "audio" / "tone.wav";
         });
-        Framework::root = std::make_shared<rt::MovieClip>();
-        Framework::data = std::make_shared<GameData>();
-        FieldGpu::bundle = fieldBundle();
-        PetGpu::bundle = petBundle();
+        Framework::current().root = std::make_shared<rt::MovieClip>();
+        Framework::current().data = std::make_shared<GameData>();
+        FieldGpu::bundle() = fieldBundle();
+        PetGpu::bundle() = petBundle();
         library_ = std::make_shared<rt::SymbolLibrary>();
         library_->load(std::filesystem::path(QUILLFEN_ASSET_DIR) / "library" / "field_pictures.json");
         LinkageManager::setLibrary(library_);
@@ -61,13 +63,6 @@ protected:
         root.reset();
         layer.reset();
         stage.reset();
-        Framework::data.reset();
-        Framework::root.reset();
-        SoundMaster::reset();
-        LinkageManager::setLibrary(nullptr);
-        CustomCanGpu::enable = true;
-        BallGpu::gravity = 0;
-        PetGpu::isFeverNow = nullptr;
     }
 
     /// The bundles are read once for the whole test program: they never change.
@@ -86,7 +81,7 @@ protected:
         layer->pointerDown(x, y);
         layer->pointerUp(x, y);
     }
-    CustomData& looks() { return *Framework::data->custom; }
+    CustomData& looks() { return *Framework::current().data->custom; }
     bool cuePlayed(const std::string& name) const {
         return std::find(cues.begin(), cues.end(), name) != cues.end();
     }

@@ -86,15 +86,15 @@ TEST_F(PetGpuTest, FourSecondsAfterArrivingItGetsHungrierAndWalksSomewhere) {
     pet->setState(PetEvent::WALK);
     frames(1);
     ASSERT_EQ(pet->state(), PetEvent::STAY);
-    const double hunger = Framework::data->hunger;
-    const double clean = Framework::data->clean;
+    const double hunger = Framework::current().data->hunger;
+    const double clean = Framework::current().data->clean;
     advance(3990ms);
     EXPECT_EQ(pet->state(), PetEvent::STAY);
     advance(20ms);
     EXPECT_EQ(pet->state(), PetEvent::WALK);
     EXPECT_EQ(PetEvent::randomState(), PetEvent::WALK);
-    EXPECT_DOUBLE_EQ(Framework::data->hunger, hunger - 2);
-    EXPECT_DOUBLE_EQ(Framework::data->clean, clean - 2);
+    EXPECT_DOUBLE_EQ(Framework::current().data->hunger, hunger - 2);
+    EXPECT_DOUBLE_EQ(Framework::current().data->clean, clean - 2);
     EXPECT_GE(pet->target(), 0);
     EXPECT_LT(pet->target(), 650);
 }
@@ -169,12 +169,12 @@ TEST_F(PetGpuTest, WhatFollowsTheEndOfEachSequence) {
         pet->setState(PetEvent::WALK); // leaves the state, so the next one starts its sequence afresh
         pet->setState(c.state);
         events.clear();
-        const double hunger = Framework::data->hunger;
+        const double hunger = Framework::current().data->hunger;
         untilInit();
         EXPECT_EQ(events.at(0), std::string("init:") + c.state) << "init comes before any change";
         EXPECT_EQ(pet->state(), c.after);
         EXPECT_EQ(events.size(), c.complete ? 2u : 1u);
-        EXPECT_DOUBLE_EQ(Framework::data->hunger, c.needsFall ? hunger - 2 : hunger);
+        EXPECT_DOUBLE_EQ(Framework::current().data->hunger, c.needsFall ? hunger - 2 : hunger);
         if (c.state == std::string(PetEvent::JUMP)) {
             EXPECT_FALSE(pet->hasIdlePick()) << "after a jump the pet stands until told otherwise";
         }
@@ -202,7 +202,7 @@ TEST_F(PetGpuTest, JumpAndHappyChirp) {
 
 TEST_F(PetGpuTest, FeverTimeHoldsThePetAndItsIdlePickComesFourSecondsAfter) {
     bool fever = true;
-    PetGpu::isFeverNow = [&] { return fever; };
+    PetGpu::isFeverNow() = [&] { return fever; };
     pet->setTarget(600);
     pet->setState(PetEvent::WALK);
     frames(1);
@@ -210,13 +210,13 @@ TEST_F(PetGpuTest, FeverTimeHoldsThePetAndItsIdlePickComesFourSecondsAfter) {
     EXPECT_DOUBLE_EQ(x(), 320);
     advance(6000ms);
     EXPECT_EQ(pet->state(), PetEvent::STAY) << "the pick keeps moving on while fever time runs";
-    const double hunger = Framework::data->hunger;
+    const double hunger = Framework::current().data->hunger;
     fever = false;
     advance(3950ms);
     EXPECT_EQ(pet->state(), PetEvent::STAY);
     advance(60ms);
     EXPECT_EQ(pet->state(), PetEvent::WALK);
-    EXPECT_DOUBLE_EQ(Framework::data->hunger, hunger - 2);
+    EXPECT_DOUBLE_EQ(Framework::current().data->hunger, hunger - 2);
 }
 
 TEST_F(PetGpuTest, TheLooksFollowTheCustomisationEveryFrame) {
@@ -240,7 +240,7 @@ TEST_F(PetGpuTest, LeavingTheStageEndsTheActorForGood) {
     frames(1);
     ASSERT_TRUE(pet->hasIdlePick());
     auto clip = pet->mc;
-    const double hunger = Framework::data->hunger;
+    const double hunger = Framework::current().data->hunger;
     root->removeChild(field.get());
     EXPECT_FALSE(pet->mc);
     EXPECT_TRUE(clip->isDisposed());
@@ -250,7 +250,7 @@ TEST_F(PetGpuTest, LeavingTheStageEndsTheActorForGood) {
     pet->removeEvent();
     pet->stop();
     advance(6000ms);
-    EXPECT_DOUBLE_EQ(Framework::data->hunger, hunger);
+    EXPECT_DOUBLE_EQ(Framework::current().data->hunger, hunger);
 }
 
 } // namespace

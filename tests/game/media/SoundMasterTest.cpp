@@ -1,5 +1,6 @@
 #include "game/media/SoundMaster.h"
 
+#include "game/framework/Framework.h"
 #include "runtime/SymbolLibrary.h"
 #include "runtime/audio/RecordingSoundSystem.h"
 #include "tests/runtime/RuntimeFixture.h"
@@ -16,8 +17,10 @@ using Play = rt::RecordingSoundSystem::Play;
 /// A runtime with the recording sound back end; every class name but "missing" is a sound.
 class SoundMasterTest : public rt::testing::RuntimeFixture {
 protected:
+    /// The test's run: the master volume, the loaded sounds and the followers go with it.
+    game::Framework run_;
+
     void SetUp() override {
-        SoundMaster::reset();
         SoundMaster::setResolver([this](const std::string& name) -> std::optional<std::filesystem::path> {
             ++lookups;
             if (name == "missing")
@@ -25,7 +28,6 @@ protected:
             return std::filesystem::path(QUILLFEN_TEST_DATA) / "audio" / "tone.wav";
         });
     }
-    void TearDown() override { SoundMaster::reset(); }
 
     rt::RecordingSoundSystem& sound() { return dynamic_cast<rt::RecordingSoundSystem&>(runtime().sound()); }
     void nextFrame() { runtime().frameLoop().advanceFrames(1); }

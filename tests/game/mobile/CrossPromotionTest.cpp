@@ -59,7 +59,7 @@ protected:
     }
     /// One chain from the title: list, installed apps, choice, picture, window.
     std::shared_ptr<PopCrossPromotion> promote() {
-        CrossPromotion::start(Framework::root, runtime().settings().getString("STORE_PACKAGE_ID"));
+        CrossPromotion::start(Framework::current().root, runtime().settings().getString("STORE_PACKAGE_ID"));
         for (int i = 0; i < 6; ++i)
             settle();
         return window();

@@ -38,7 +38,7 @@ protected:
         reply(body, status);
         return events_;
     }
-    SaveRecord& record() { return Framework::data->memoryLoad(); }
+    SaveRecord& record() { return Framework::current().data->memoryLoad(); }
 
     std::shared_ptr<CouponManager> coupon_;
     std::vector<std::string> events_;

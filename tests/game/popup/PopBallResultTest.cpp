@@ -1,5 +1,6 @@
 #include "game/popup/PopBallResult.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/ShadowGuard.h"
 #include "runtime/CalendarTime.h"
 #include "runtime/Clock.h"
@@ -16,14 +17,8 @@ using std::chrono::milliseconds;
 
 class PopBallResultTest : public EffectStageFixture {
 protected:
-    void SetUp() override {
-        EffectStageFixture::SetUp();
-        PopBallResult::reset();
-    }
-    void TearDown() override {
-        PopBallResult::reset();
-        EffectStageFixture::TearDown();
-    }
+    void SetUp() override { EffectStageFixture::SetUp(); }
+    void TearDown() override { EffectStageFixture::TearDown(); }
 
     /// The running game's hit count, with a sound shadow.
     void setHits(double n) {

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         toTitle();
-        Framework::data->saveEnable(MarkFlag::FIRST_PREMIUM);
+        Framework::current().data->saveEnable(MarkFlag::FIRST_PREMIUM);
         startGame(ClearStage::IDLE);
         advance(GameUI::SET_UP_DELAY + milliseconds{1'000});
     }
@@ -97,7 +97,7 @@ TEST_F(PopOptionTest, TheLanguageWindowHidesTheOptionsAndClosingItShowsThemAgain
 TEST_F(PopOptionTest, ChoosingALanguageEvenTheCurrentOneEndsTheGameAtTheTitle) {
     for (const char* button : {"btn_en", "btn_ja"}) {
         SCOPED_TRACE(button);
-        if (Framework::scene->scene != SceneName::GAME) {
+        if (Framework::current().scene->scene != SceneName::GAME) {
             toTitle();
             startGame(ClearStage::IDLE);
             advance(GameUI::SET_UP_DELAY + milliseconds{1'000});
@@ -107,7 +107,7 @@ TEST_F(PopOptionTest, ChoosingALanguageEvenTheCurrentOneEndsTheGameAtTheTitle) {
         click(at(PopLocal::LINKAGE), button);
         EXPECT_EQ(Popup::getLength(), 0u) << "both windows close";
         EXPECT_FALSE(window->parent());
-        EXPECT_EQ(Framework::scene->scene, SceneName::TITLE);
+        EXPECT_EQ(Framework::current().scene->scene, SceneName::TITLE);
         EXPECT_FALSE(logic().pet) << "the play field is torn down";
         const std::string code = std::string(button) == "btn_en" ? Localizing::EN : Localizing::JA;
         EXPECT_EQ(Localizing::getMode(), code);

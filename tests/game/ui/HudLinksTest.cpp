@@ -9,8 +9,8 @@
 #include "game/ui/RankingButton.h"
 #include "game/ui/YoutubeButton.h"
 #include "runtime/Device.h"
-#include "runtime/Settings.h"
 #include "runtime/MouseEvent.h"
+#include "runtime/Settings.h"
 #include "runtime/Stage.h"
 #include "runtime/net/RecordingUrlOpener.h"
 #include "runtime/services/DesktopGameServices.h"
@@ -29,7 +29,7 @@ protected:
         runtime().settings().set("URL_FACEBOOK", "https://social.test/page");
         runtime().settings().set("URL_YOUTUBE", "https://video.test/channel");
         toTitle();
-        Framework::data->saveEnable(MarkFlag::FIRST_PREMIUM);
+        Framework::current().data->saveEnable(MarkFlag::FIRST_PREMIUM);
         startGame(ClearStage::IDLE);
         advance(GameUI::SET_UP_DELAY + milliseconds{1'000});
     }

@@ -1,3 +1,4 @@
+#include "game/framework/Framework.h"
 #include "game/utils/FirebaseManager.h"
 #include "runtime/services/RecordingAnalytics.h"
 #include "runtime/services/ServiceRegistry.h"
@@ -19,12 +20,11 @@ protected:
     void SetUp() override {
         UpgradeFixture::SetUp();
         FirebaseManager::init(nullptr);
-        UM::dispatcher->addEventListener(rt::Event::CHANGE, [this](rt::Event&) { ++firstLevels_; },
-                                         {.owner = this, .key = "count"});
+        UM::dispatcher()->addEventListener(rt::Event::CHANGE, [this](rt::Event&) { ++firstLevels_; },
+                                           {.owner = this, .key = "count"});
     }
     void TearDown() override {
-        UM::dispatcher->removeEventListener(rt::Event::CHANGE, this, "count");
-        FirebaseManager::reset();
+        UM::dispatcher()->removeEventListener(rt::Event::CHANGE, this, "count");
         UpgradeFixture::TearDown();
     }
 
@@ -126,9 +126,9 @@ TEST_F(UpgradeEconomy, BoughtPerSecondAdditionDoublesTheTotalOfThatMoment) {
     EXPECT_EQ(UM::getLevel(UM::TYPE_SEC_RATE), 150);
 
     // While the boost runs the purchase adds the doubled total: 50 -> 100 -> 300, and 150 after.
-    UM::data.sec_rate = 0;
+    UM::data().sec_rate = 0;
     EXPECT_EQ(UM::getTotalValue(UM::TYPE_SEC1, true), 100);
-    UM::data.sec_rate += UM::getTotalValue(UM::TYPE_SEC1, true);
+    UM::data().sec_rate += UM::getTotalValue(UM::TYPE_SEC1, true);
     EXPECT_EQ(UM::getTotalValue(UM::TYPE_SEC1, true), 300);
     EXPECT_EQ(UM::getTotalValue(UM::TYPE_SEC1, false), 150);
 }

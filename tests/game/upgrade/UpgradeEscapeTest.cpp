@@ -46,7 +46,7 @@ TEST_F(UpgradeEscape, ResetsTheRunAndKeepsTheKeyShop) {
     reachPlayerLevel(30);
     setLevel(UM::TYPE_BALL1, 40);
     ASSERT_TRUE(UM::upgrade20(UM::TYPE_BALL1));
-    UM::data.sec_rate = 500;
+    UM::data().sec_rate = 500;
     for (auto type : UM::AR_TYPE_SUPER)
         setLevel(type, 2);
     setLevel(UM::TYPE_SUPER_KEY, 1);

@@ -19,7 +19,7 @@ class UpgradeFixture : public GameCoreFixture {
 protected:
     void setStage(int stage) { gameData().clearSave(stage); }
     static void setLevel(std::uint32_t type, std::uint32_t level) {
-        UpgradeManager::data.setLevel(type, level);
+        UpgradeManager::data().setLevel(type, level);
     }
     /// Gives every type before AR_TYPE position `count` one level: the player's level is `count`.
     static void reachPlayerLevel(std::uint32_t count) {

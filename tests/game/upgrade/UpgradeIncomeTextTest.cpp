@@ -1,3 +1,4 @@
+#include "game/framework/Framework.h"
 #include "game/utils/Localizing.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Scheduler.h"
@@ -21,22 +22,18 @@ class UpgradeIncomeText : public testing::UpgradeFixture {
 protected:
     void SetUp() override {
         UpgradeFixture::SetUp();
-        Framework::root = std::make_shared<rt::MovieClip>();
+        Framework::current().root = std::make_shared<rt::MovieClip>();
         for (const char* name : {"tf_ball_value", "tf_sec_value", "tf_quality_value"}) {
             auto field = std::make_shared<rt::TextField>();
             field->setName(name);
             field->setText("before");
-            Framework::root->addChild(field);
+            Framework::current().root->addChild(field);
             fields_[name] = field;
         }
         Localizing::init(std::filesystem::path(QUILLFEN_TEST_DATA) / "upgrade" / "income_texts.xml");
         rt::Runtime::current().scheduler().runDue(rt::Runtime::current().clock().runTime());
     }
-    void TearDown() override {
-        Localizing::reset();
-        Framework::root.reset();
-        UpgradeFixture::TearDown();
-    }
+    void TearDown() override { UpgradeFixture::TearDown(); }
 
     rt::TextField& field(const std::string& name) { return *fields_.at(name); }
 

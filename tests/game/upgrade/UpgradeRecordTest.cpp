@@ -52,7 +52,7 @@ TEST_F(UpgradeRecordStore, LevelsSurviveARestartExceptTheUnstoredOnes) {
     setLevel(UM::TYPE_SUPER_SEC, 4);
     setLevel(UM::TYPE_SEC2, 20);
     ASSERT_TRUE(UM::upgrade20(UM::TYPE_SEC2));
-    UM::data.sec_rate = 12.5;
+    UM::data().sec_rate = 12.5;
     UM::flushPending();
 
     restart();
@@ -119,13 +119,13 @@ TEST_F(UpgradeRecordStore, ABurstOfChangesIsWrittenOnce500msAfterTheLast) {
 
 TEST_F(UpgradeRecordStore, APendingChangeIsWrittenWhenTheAppLeavesTheForeground) {
     auto root = std::make_shared<rt::MovieClip>();
-    Framework::root = root;
+    Framework::current().root = root;
     UM::init();
     setLevel(UM::TYPE_SEC1, 1);
     ASSERT_TRUE(UM::upgrade(UM::TYPE_SEC_RATE));
     root->dispatchEvent(rt::Event(rt::Event::DEACTIVATE));
     EXPECT_EQ(levelsOnDisk()->value("sec_rate", 0.0), 1);
-    Framework::root.reset();
+    Framework::current().root.reset();
 
     // And by the shutdown's call.
     ASSERT_TRUE(UM::upgrade(UM::TYPE_SEC_RATE));
@@ -139,7 +139,7 @@ TEST_F(UpgradeRecordStore, MemoryResetEmptiesTheStoreUntilTheNextWrite) {
     setLevel(UM::TYPE_SUPER_AGG, 1);
     setLevel(UM::TYPE_SEC2, 20);
     ASSERT_TRUE(UM::upgrade20(UM::TYPE_SEC2));
-    UM::data.sec_rate = 3;
+    UM::data().sec_rate = 3;
     gameData().memoryLoad().ar.push_back({"pet", 1, false});
     UM::flushPending();
     ASSERT_TRUE(levelsOnDisk());
@@ -167,7 +167,7 @@ TEST_F(UpgradeRecordStore, NamelessTypesReadZero) {
 }
 
 TEST_F(UpgradeRecordStore, NonFiniteAmountSurvivesAWrite) {
-    UM::data.sec_rate = INFINITY;
+    UM::data().sec_rate = INFINITY;
     UM::adUpgrade(UM::TYPE_BALL1);
     UM::flushPending();
     restart();
@@ -185,7 +185,9 @@ struct DamagedStore {
 };
 
 // Test listings name a case by what is wrong with its store, not by its bytes.
-[[maybe_unused]] void PrintTo(const DamagedStore& c, std::ostream* os) { *os << c.what; }
+[[maybe_unused]] void PrintTo(const DamagedStore& c, std::ostream* os) {
+    *os << c.what;
+}
 
 /// 100,000 claims of 2: far more entries than there are type numbers.
 std::string longClaimsList() {

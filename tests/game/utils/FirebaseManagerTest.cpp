@@ -1,5 +1,6 @@
 #include "game/utils/FirebaseManager.h"
 
+#include "game/framework/Framework.h"
 #include "runtime/Runtime.h"
 #include "runtime/StoreRegistry.h"
 #include "runtime/services/AnalyticsService.h"
@@ -46,17 +47,18 @@ protected:
     }
 
     void TearDown() override {
-        FirebaseManager::reset();
+        run_.reset();
         runtime_.reset();
     }
 
     /// A new run on the same device: the stores are read again from disk.
     void restart(std::shared_ptr<FakeAnalytics> service = std::make_shared<FakeAnalytics>(true)) {
-        FirebaseManager::reset();
+        run_.reset();
         runtime_.reset();
         rt::RuntimeOptions options;
         options.dataFolder = folder_;
         runtime_ = std::make_unique<rt::Runtime>(options);
+        run_ = std::make_unique<game::Framework>();
         analytics_ = std::move(service);
         install(analytics_);
         FirebaseManager::init(nullptr);
@@ -75,15 +77,22 @@ protected:
         return data.contains("list") ? data["list"] : nlohmann::json();
     }
 
+    /// A new run on the same runtime: nothing of the last one stays.
+    void newRun() {
+        run_.reset();
+        run_ = std::make_unique<game::Framework>();
+    }
+
     std::filesystem::path folder_;
     std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<game::Framework> run_;
     std::shared_ptr<FakeAnalytics> analytics_;
 };
 
 TEST_F(FirebaseManagerTest, UnsupportedDevicesReportAndMarkNothing) {
     for (const bool withService : {false, true}) {
         SCOPED_TRACE(withService ? "unsupported service" : "no service");
-        FirebaseManager::reset();
+        newRun();
         auto unsupported = std::make_shared<FakeAnalytics>(false);
         install(withService ? unsupported : nullptr);
         FirebaseManager::init(nullptr);

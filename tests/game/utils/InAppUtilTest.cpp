@@ -41,7 +41,7 @@ protected:
     }
     std::int32_t gems() { return GoldManager::getInstance()->gem(); }
     std::shared_ptr<FXGem> floating() {
-        for (const auto& child : Framework::root->children()) {
+        for (const auto& child : Framework::current().root->children()) {
             if (auto label = std::dynamic_pointer_cast<FXGem>(child))
                 return label;
         }
@@ -59,7 +59,7 @@ TEST_F(InAppUtilTest, PricesAreTheDefaultsUntilTheStoreReportsItsOwn) {
 }
 
 TEST_F(InAppUtilTest, TheStarterPackEndsTheOfferAndGrantsItsGemsWithTwoSounds) {
-    Framework::data->memoryLoad().isClear = 2;
+    Framework::current().data->memoryLoad().isClear = 2;
     StarterPackManager::init();
     ASSERT_EQ(StarterPackManager::getTimeLeft(), StarterPackManager::LIMIT_TIME);
     int changes = 0;
@@ -67,7 +67,7 @@ TEST_F(InAppUtilTest, TheStarterPackEndsTheOfferAndGrantsItsGemsWithTwoSounds) {
     const auto before = gems();
 
     store().complete(InAppUtil::TYPE_STARTERPACK1());
-    const SaveRecord& record = Framework::data->memoryLoad();
+    const SaveRecord& record = Framework::current().data->memoryLoad();
     EXPECT_EQ(record.count_starter_pack, 1);
     EXPECT_EQ(record.time_starter_pack, 0);
     EXPECT_EQ(changes, 1);
@@ -138,7 +138,7 @@ TEST_F(InAppUtilTest, TheBindingAsksForTheCatalogueAndGrantsEachPurchaseOnce) {
     settle();
     EXPECT_EQ(gems(), 500);
 
-    Framework::data->flushPending();
+    Framework::current().data->flushPending();
     restart();
     prepare();
     store().init();

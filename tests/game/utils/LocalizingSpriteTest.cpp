@@ -1,5 +1,6 @@
 #include "game/utils/LocalizingSprite.h"
 
+#include "game/framework/Framework.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "runtime/Clock.h"
@@ -32,13 +33,12 @@ protected:
         options.dataFolder =
             std::filesystem::path(QUILLFEN_BINARY_DIR) / "test-stores" / "LocalizingSpriteTest";
         runtime_ = std::make_unique<rt::Runtime>(options);
+        run_ = std::make_unique<game::Framework>();
         library_ = std::make_shared<rt::SymbolLibrary>();
         ASSERT_TRUE(library_->load(kLangData / "library_test.json"));
         LocalizingSprite::registerClasses(*library_);
         game::LinkageManager::setLibrary(library_);
 
-        Localizing::reset();
-        LocalizingSprite::reset();
         Localizing::init(kAssetLang / "local.xml");
         LocalizingSprite::init(kLangData / "bundles");
         LocalizingSprite::dispatcher()->addEventListener(rt::Event::COMPLETE,
@@ -48,10 +48,7 @@ protected:
     }
 
     void TearDown() override {
-        LocalizingSprite::dispatcher()->removeAllEventListeners();
-        LocalizingSprite::reset();
-        Localizing::reset();
-        game::LinkageManager::setLibrary(nullptr);
+        run_.reset();
         library_.reset();
         runtime_.reset();
     }
@@ -72,6 +69,7 @@ protected:
     }
 
     std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<game::Framework> run_;
     std::shared_ptr<rt::SymbolLibrary> library_;
     int ready_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "game/utils/Localizing.h"
 
+#include "game/framework/Framework.h"
 #include "runtime/Clock.h"
 #include "runtime/Device.h"
 #include "runtime/EventDispatcher.h"
@@ -22,8 +23,7 @@ const std::filesystem::path kShippedFile = std::filesystem::path(QUILLFEN_ASSET_
 class LocalizingTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        Localizing::dispatcher()->removeAllEventListeners();
-        Localizing::reset();
+        run_.reset();
         runtime_.reset();
     }
 
@@ -34,6 +34,7 @@ protected:
         options.language = deviceLanguage;
         options.dataFolder = std::filesystem::path(QUILLFEN_BINARY_DIR) / "test-stores" / "LocalizingTest";
         runtime_ = std::make_unique<rt::Runtime>(options);
+        run_ = std::make_unique<game::Framework>();
         Localizing::dispatcher()->addEventListener(rt::Event::CHANGE,
                                                    [this](rt::Event&) { announced_.push_back("change"); });
         Localizing::dispatcher()->addEventListener(rt::Event::COMPLETE,
@@ -50,6 +51,7 @@ protected:
     }
 
     std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<game::Framework> run_;
     std::vector<std::string> announced_;
 };
 

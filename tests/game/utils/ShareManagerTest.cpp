@@ -27,8 +27,8 @@ protected:
     void prepare(const std::string& maker) {
         runtime().device().setManufacturer(maker);
         withStage();
-        Framework::scene = std::make_shared<GameScene>();
-        Framework::scene->scene = "game";
+        Framework::current().scene = std::make_shared<GameScene>();
+        Framework::current().scene->scene = "game";
         Localizing::init(std::filesystem::path(QUILLFEN_ASSET_DIR) / "lang" / "local.xml");
         settle();
         ShareManager::dispatcher()->addEventListener(rt::Event::COMPLETE,

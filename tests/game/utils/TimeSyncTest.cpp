@@ -26,7 +26,7 @@ protected:
         ServiceFixture::SetUp();
         withStage();
     }
-    void begin() { TimeSync::init(Framework::root); }
+    void begin() { TimeSync::init(Framework::current().root); }
     double stored() {
         const auto& data = SharedMemory(TimeSync::STORE_NAME).load();
         return data.contains(TimeSync::KEY_TIME) ? data[TimeSync::KEY_TIME].get<double>() : 0;

@@ -57,8 +57,9 @@ TEST_F(VersionCheckTest, ThePlatformAndVersionArePostedOnceAfterTheVersionIsKnow
     EXPECT_EQ(request.url, runtime().settings().getString("SERVER_BASE_URL") + VersionCheck::PATH);
     ASSERT_EQ(request.query.size(), 1u);
     EXPECT_EQ(request.query.front().first, "dummy");
-    EXPECT_EQ(request.form, (rt::HttpFields{{"os", "android"}, {"version", GameData::VERSION}}));
-    EXPECT_FALSE(GameData::VERSION.empty());
+    EXPECT_EQ(request.form,
+              (rt::HttpFields{{"os", "android"}, {"version", Framework::current().data->VERSION}}));
+    EXPECT_FALSE(Framework::current().data->VERSION.empty());
     fail();
     advance(std::chrono::minutes{1});
     EXPECT_EQ(transport().sent().size(), 1u) << "no retry";
@@ -119,8 +120,8 @@ TEST_F(VersionCheckTest, EveryOtherAnswerObjectForcesTheUpdate) {
 }
 
 TEST_F(VersionCheckTest, TheWindowSitsOnThePlatformStageScaledLikeTheMainStage) {
-    Framework::root->setScaleX(1.5);
-    Framework::root->setScaleY(2);
+    Framework::current().root->setScaleX(1.5);
+    Framework::current().root->setScaleY(2);
     reply(R"j({"a":1,"b":"javascript:alert(1)"})j");
     ASSERT_TRUE(window());
     EXPECT_EQ(window()->parent(), stage().get());

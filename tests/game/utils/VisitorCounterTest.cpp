@@ -29,10 +29,10 @@ TEST_F(VisitorCounterTest, ThePictureIsFetchedAtStartAndEveryMinuteIntoOneHidden
     EXPECT_EQ(transport().sent()[0].request.fullUrl(), url);
     const auto loader = VisitorCounter::loader();
     ASSERT_TRUE(loader);
-    EXPECT_EQ(loader->parent(), Framework::root.get());
+    EXPECT_EQ(loader->parent(), Framework::current().root.get());
     EXPECT_EQ(loader->x(), -999);
     EXPECT_EQ(loader->y(), -999);
-    EXPECT_EQ(Framework::root->numChildren(), 1) << "one loader for two calls";
+    EXPECT_EQ(Framework::current().root->numChildren(), 1) << "one loader for two calls";
 
     fail();
     advance(VisitorCounter::RELOAD_PERIOD * 3);

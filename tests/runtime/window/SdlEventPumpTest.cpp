@@ -1,11 +1,17 @@
 #include "runtime/window/SdlEventPump.h"
 
+#include "runtime/InputRouter.h"
 #include "runtime/Keyboard.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "runtime/gpu/GpuLayer.h"
+#include "runtime/gpu/GpuQuad.h"
+#include "runtime/gpu/GpuSprite.h"
+#include "runtime/gpu/TouchEvent.h"
+#include "tests/runtime/RuntimeFixture.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -16,7 +22,7 @@
 namespace {
 
 using rt::window::SdlEventPump;
-using Phase = SdlEventPump::PointerPhase;
+using Phase = rt::gpu::TouchPhase;
 
 SDL_Event mouseButton(bool down, int x, int y, Uint32 which = 0) {
     SDL_Event e{};
@@ -60,17 +66,17 @@ SDL_Event windowEvent(Uint8 which) {
     return e;
 }
 
-struct Fallthrough {
+/// What the GPU layer beneath was touched with, in its units (the stage's pixels here).
+struct Beneath {
     Phase phase;
-    std::int64_t pointer;
     double x, y;
 };
 
 /// A 200 x 100 stage whose left half holds a button; the right half is empty, so presses
-/// there belong to the layer beneath.
-class SdlEventPumpTest : public ::testing::Test {
+/// there belong to the GPU layer beneath, whose pad covers the whole stage.
+class SdlEventPumpTest : public rt::testing::RuntimeFixture {
 protected:
-    SdlEventPumpTest() : stage(std::make_shared<rt::Stage>(200, 100)), pump(*stage) {
+    SdlEventPumpTest() : stage(std::make_shared<rt::Stage>(200, 100)), input(stage), pump(input) {
         button = std::make_shared<rt::Sprite>();
         button->graphics().beginFill(0);
         button->graphics().drawRect(0, 0, 100, 100);
@@ -78,16 +84,27 @@ protected:
         button->addEventListener(rt::MouseEvent::MOUSE_DOWN, [this](rt::Event&) { log.push_back("down"); });
         button->addEventListener(rt::MouseEvent::CLICK, [this](rt::Event&) { log.push_back("click"); });
         pump.setWindowGeometry(100, 50, 2.0, 2.0); // a high-density window: 2 pixels per point
-        pump.setPointerFallthrough([this](Phase p, std::int64_t id, double x, double y) {
-            beneath.push_back({p, id, x, y});
+
+        layer = std::make_shared<rt::gpu::GpuLayer>(
+            stage, [] { return std::make_shared<rt::gpu::GpuSprite>(); }, rt::Rectangle{0, 0, 200, 100});
+        layer->start();
+        advance(std::chrono::milliseconds{1});
+        pad = std::make_shared<rt::gpu::GpuQuad>(200, 100);
+        layer->root()->addChild(pad);
+        pad->addEventListener(rt::gpu::TouchEvent::TOUCH, [this](rt::Event& e) {
+            const auto touch = static_cast<rt::gpu::TouchEvent&>(e).getTouch(pad.get());
+            beneath.push_back({touch->phase(), touch->globalX(), touch->globalY()});
         });
     }
 
     std::shared_ptr<rt::Stage> stage;
+    rt::InputRouter input;
     SdlEventPump pump;
     std::shared_ptr<rt::Sprite> button;
+    std::shared_ptr<rt::gpu::GpuLayer> layer;
+    std::shared_ptr<rt::gpu::GpuQuad> pad;
     std::vector<std::string> log;
-    std::vector<Fallthrough> beneath;
+    std::vector<Beneath> beneath;
 };
 
 TEST_F(SdlEventPumpTest, PressesTheDisplayListTakesStayThere) {
@@ -105,10 +122,10 @@ TEST_F(SdlEventPumpTest, OtherPressesFallThroughWithTheirMovesAndRelease) {
     pump.handle(mouseMove(80, 30));
     pump.handle(mouseButton(false, 80, 30));
     ASSERT_EQ(beneath.size(), 3u);
-    EXPECT_EQ(beneath[0].phase, Phase::Down);
+    EXPECT_EQ(beneath[0].phase, Phase::Began);
     EXPECT_DOUBLE_EQ(beneath[0].x, 150);
-    EXPECT_EQ(beneath[1].phase, Phase::Move);
-    EXPECT_EQ(beneath[2].phase, Phase::Up);
+    EXPECT_EQ(beneath[1].phase, Phase::Moved);
+    EXPECT_EQ(beneath[2].phase, Phase::Ended);
     EXPECT_DOUBLE_EQ(beneath[2].y, 60);
     EXPECT_TRUE(log.empty());
 }
@@ -119,13 +136,34 @@ TEST_F(SdlEventPumpTest, TouchesBecomePressesAndExtraFingersOnlyReachTheLayerBen
     EXPECT_TRUE(log.empty());
     pump.handle(finger(SDL_FINGERDOWN, 7, 0.1f, 0.5f)); // (20, 50) on the button
     pump.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.5f)); // a second finger
+    EXPECT_TRUE(layer->hasTouch());
     pump.handle(finger(SDL_FINGERUP, 8, 0.9f, 0.5f));
+    EXPECT_FALSE(layer->hasTouch()) << "the second finger's own up ends its touch";
     pump.handle(finger(SDL_FINGERUP, 7, 0.1f, 0.5f));
     EXPECT_EQ(log, (std::vector<std::string>{"down", "click"}));
     ASSERT_EQ(beneath.size(), 2u);
-    EXPECT_EQ(beneath[0].pointer, 8);
     EXPECT_NEAR(beneath[0].x, 180, 1e-3);
-    EXPECT_EQ(beneath[1].phase, Phase::Up);
+    EXPECT_EQ(beneath[1].phase, Phase::Ended);
+}
+
+TEST_F(SdlEventPumpTest, AClickInTheWindowDoesWhatTheSameTapOfAScriptDoes) {
+    // Window points (x, y) are stage pixels (2x, 2y): on the button, then on the layer beneath.
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{75, 25}}) {
+        SCOPED_TRACE(x);
+        log.clear();
+        beneath.clear();
+        pump.handle(mouseButton(true, x, y));
+        pump.handle(mouseButton(false, x, y));
+        const auto windowLog = log;
+        const auto windowBeneath = beneath.size();
+        log.clear();
+        beneath.clear();
+        input.pointerDown(2.0 * x, 2.0 * y); // what the script mode calls
+        input.pointerUp(2.0 * x, 2.0 * y);
+        EXPECT_EQ(log, windowLog);
+        EXPECT_EQ(beneath.size(), windowBeneath);
+        EXPECT_EQ(windowLog.empty(), windowBeneath == 2) << "the button or the layer, not both";
+    }
 }
 
 TEST_F(SdlEventPumpTest, KeysUseTheRuntimeCodes) {

@@ -2,6 +2,7 @@
 
 #include "runtime/FontLibrary.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/InputRouter.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/render/Renderer.h"
@@ -20,14 +21,16 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         stage = std::make_shared<rt::Stage>(1, 1);
+        input = std::make_unique<rt::InputRouter>(stage);
         renderer = std::make_unique<rt::render::Renderer>(rt::FontLibrary::instance());
-        front = std::make_unique<rt::window::SdlFrontEnd>(*stage, runtime().frameLoop(), *renderer,
+        front = std::make_unique<rt::window::SdlFrontEnd>(*input, runtime().frameLoop(), *renderer,
                                                           rt::window::SdlFrontEnd::Options{"test", 640, 960});
         if (!front->open())
             GTEST_SKIP() << "no SDL video driver";
     }
 
     std::shared_ptr<rt::Stage> stage;
+    std::unique_ptr<rt::InputRouter> input;
     std::unique_ptr<rt::render::Renderer> renderer;
     std::unique_ptr<rt::window::SdlFrontEnd> front;
 };

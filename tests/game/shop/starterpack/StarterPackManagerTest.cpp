@@ -22,7 +22,7 @@ protected:
         StarterPackManager::dispatcher()->addEventListener(rt::Event::CHANGE,
                                                            [this](rt::Event&) { ++changes_; });
     }
-    SaveRecord& record() { return Framework::data->memoryLoad(); }
+    SaveRecord& record() { return Framework::current().data->memoryLoad(); }
     /// A game start at the given progress stage.
     void gameStart(int stage) {
         record().isClear = stage;
@@ -82,7 +82,7 @@ TEST_F(StarterPackManagerTest, TheSecondsStopWhileCountingIsNotAllowed) {
 TEST_F(StarterPackManagerTest, TheHourCountsAcrossRuns) {
     gameStart(2);
     advance(ms{5000});
-    Framework::data->flushPending();
+    Framework::current().data->flushPending();
     restart();
     prepare();
     gameStart(2);
