@@ -22,13 +22,14 @@ void ViewerCps::symbolReady() {
     GameFont::setTextField(std::dynamic_pointer_cast<rt::TextField>(getChildByName("tf_cps")).get());
     setMouseEnabled(false);
     setMouseChildren(false);
-    addEventListener(rt::Event::ENTER_FRAME, [this](rt::Event&) {
+    // Sampled on every frame, at most once a second; nothing more once it has left the stage.
+    frame_ = subscribe(rt::Event::ENTER_FRAME, [this](rt::Event&) {
         if (sampler().frame(rt::Runtime::current().clock().runTime(), GoldManager::getInstance()->gold()))
             show();
     });
     addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event& e) {
         if (e.target() == this)
-            removeAllEventListeners(rt::Event::ENTER_FRAME);
+            frame_.reset();
     });
     show();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
 
 namespace game {
@@ -23,6 +24,8 @@ protected:
 
 private:
     void show();
+
+    rt::ListenerHandle frame_;
 };
 
 } // namespace game
