@@ -17,7 +17,7 @@ LIBRARY = os.path.join(HERE, "..", "library")
 
 # The label boxes of the title's buttons: width, height and the largest size.
 BOXES = {"start": (280, 58, 42), "continue": (280, 56, 40), "reset": (160, 33, 24), "more": (190, 30, 22),
-         "tagline": (440, 32, 22)}
+         "tagline": (404, 32, 22)}
 COLOURS = {"start": "#ffffff", "continue": "#ffffff", "reset": "#d9584a", "more": "#3a86c8", "tagline": "#5e9a2c"}
 
 WORDS = {
@@ -40,7 +40,7 @@ WIDE = re.compile("[\u1100-\u11ff\u3040-\u30ff\u3400-\u9fff\uac00-\ud7af]")
 
 def text_width(text, size):
     """A generous estimate of a bold line's width: wide glyphs take a full em."""
-    return sum(size * (1.0 if WIDE.match(ch) else 0.74 if ch.isupper() else 0.6) for ch in text)
+    return sum(size * (1.0 if WIDE.match(ch) else 0.82 if ch.isupper() else 0.62) for ch in text)
 
 
 def label(kind, text):
