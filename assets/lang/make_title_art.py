@@ -40,7 +40,7 @@ WIDE = re.compile("[\u1100-\u11ff\u3040-\u30ff\u3400-\u9fff\uac00-\ud7af]")
 
 def text_width(text, size):
     """A generous estimate of a bold line's width: wide glyphs take a full em."""
-    return sum(size * (1.0 if WIDE.match(ch) else 0.82 if ch.isupper() else 0.62) for ch in text)
+    return sum(size * (1.0 if WIDE.match(ch) else 0.82 if ch.isupper() else 0.68) for ch in text)
 
 
 def label(kind, text):

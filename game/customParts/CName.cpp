@@ -6,6 +6,7 @@
 #include "game/framework/GameFont.h"
 #include "runtime/Event.h"
 #include "runtime/TextField.h"
+#include "runtime/TextFormat.h"
 
 namespace game {
 
@@ -24,8 +25,18 @@ void CName::symbolReady() {
 
 void CName::update() {
     const auto looks = followed_.lock();
-    if (auto tf = std::dynamic_pointer_cast<rt::TextField>(getChildByName("tf")); tf && looks)
-        tf->setText(looks->name);
+    auto tf = std::dynamic_pointer_cast<rt::TextField>(getChildByName("tf"));
+    if (!tf || !looks)
+        return;
+    tf->setText(looks->name);
+    // A long name in a wide script takes a smaller size rather than run out of its box.
+    constexpr double SMALLEST = 8;
+    double size = tf->defaultTextFormat().size.value_or(SMALLEST);
+    while (tf->textWidth() > tf->boxWidth() && size > SMALLEST) {
+        rt::TextFormat smaller;
+        smaller.size = --size;
+        tf->setTextFormat(smaller);
+    }
 }
 
 } // namespace game

@@ -139,6 +139,10 @@ TEST_F(CustomWindowTest, ANameLabelFollowsPartChangesNotARename) {
     EXPECT_EQ(field->text(), before);
     press("custom_mc.btn1");
     EXPECT_EQ(field->text(), "Renamed");
+    // The longest name the naming field takes, in wide letters, still fits the label.
+    looks().name = "WWWWWWWWWWWW";
+    press("custom_mc.btn2");
+    EXPECT_LE(field->textWidth(), field->boxWidth());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "runtime/Scheduler.h"
 #include "runtime/Stage.h"
 #include "runtime/SymbolLibrary.h"
+#include "runtime/TextField.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -192,8 +193,18 @@ TEST_F(LocalizingSpriteTest, ShippedBundlesLoadCleanlyAndNameTheirLanguage) {
         ASSERT_TRUE(loader->loaded());
         EXPECT_TRUE(loader->problems().empty()) << loader->problems().front();
         int replaced = 0;
-        for (const std::string& name : LocalizingSprite::classNames())
-            replaced += loader->has(code + "_" + name) ? 1 : 0;
+        for (const std::string& name : LocalizingSprite::classNames()) {
+            if (!loader->has(code + "_" + name))
+                continue;
+            ++replaced;
+            // The words fit their box in the face the font library gives their script.
+            const auto art = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
+                loader->createDisplayObject(code + "_" + name));
+            ASSERT_TRUE(art) << name;
+            for (const auto& child : art->children())
+                if (auto field = std::dynamic_pointer_cast<rt::TextField>(child))
+                    EXPECT_LE(field->textWidth(), field->boxWidth()) << name << " " << field->text();
+        }
         EXPECT_GT(replaced, 0);
     }
     EXPECT_GT(bundles, 0);
