@@ -201,9 +201,11 @@ TEST_F(LocalizingSpriteTest, ShippedBundlesLoadCleanlyAndNameTheirLanguage) {
             const auto art = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
                 loader->createDisplayObject(code + "_" + name));
             ASSERT_TRUE(art) << name;
-            for (const auto& child : art->children())
-                if (auto field = std::dynamic_pointer_cast<rt::TextField>(child))
+            for (const auto& child : art->children()) {
+                if (auto field = std::dynamic_pointer_cast<rt::TextField>(child)) {
                     EXPECT_LE(field->textWidth(), field->boxWidth()) << name << " " << field->text();
+                }
+            }
         }
         EXPECT_GT(replaced, 0);
     }
