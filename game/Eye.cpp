@@ -15,12 +15,12 @@ Eye::Eye() {
 
 void Eye::onAddedToStage(rt::Event& event) {
     if (event.target() == this)
-        listen(rt::Event::ENTER_FRAME, this, &Eye::onEnterFrame);
+        enterFrame_ = subscribe(rt::Event::ENTER_FRAME, this, &Eye::onEnterFrame);
 }
 
 void Eye::onRemovedFromStage(rt::Event& event) {
     if (event.target() == this)
-        unlisten(rt::Event::ENTER_FRAME, this, &Eye::onEnterFrame);
+        enterFrame_.reset();
 }
 
 void Eye::onEnterFrame(rt::Event&) {

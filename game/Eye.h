@@ -19,6 +19,7 @@ private:
     void onAddedToStage(rt::Event& event);
     void onRemovedFromStage(rt::Event& event);
     void onEnterFrame(rt::Event& event);
+    rt::ListenerHandle enterFrame_;
 };
 
 } // namespace game

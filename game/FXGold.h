@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/framework/Framework.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/ObjectPool.h"
 #include "runtime/Sprite.h"
@@ -59,10 +60,10 @@ protected:
     /// Takes a label from `pool` and sends it up from (x, y) over `rise`.
     static std::shared_ptr<FXGold> launch(Pool& pool, double x, double y, std::chrono::milliseconds rise);
 
-    /// The one pool of label class T, made from its asset T::LINKAGE on first need. A build
+    /// The run's pool of label class T, made from its asset T::LINKAGE on first need. A build
     /// without the art still shows nothing wrong: the label rises, empty.
     template <class T> static Pool& poolOf() {
-        static Pool pool;
+        auto& pool = Framework::current().slot<PoolOfRun<T>>().pool;
         if (!pool.onCreate) {
             pool.onCreate = []() -> std::shared_ptr<FXGold> {
                 auto label = std::dynamic_pointer_cast<T>(LinkageManager::getDisplayObject(T::LINKAGE));
@@ -73,6 +74,9 @@ protected:
     }
 
 private:
+    /// One pool per label class, kept by the run: no label outlives the run that made it.
+    template <class T> struct PoolOfRun { Pool pool; };
+
     void finishRise();
     void onRemovedFromStage(rt::Event& event);
 

@@ -28,23 +28,16 @@ bool earningScene() {
 
 GoldTimer::GoldTimer()
     : income_(std::make_shared<rt::Timer>(INCOME_PERIOD)),
-      lemonChance_(std::make_shared<rt::Timer>(LEMON_CHANCE_PERIOD)), scene_(Framework::current().scene) {
-    income_->listen(rt::Timer::TIMER, this, &GoldTimer::onIncome);
-    lemonChance_->listen(rt::Timer::TIMER, this, &GoldTimer::onLemonChance);
-    if (Framework::current().scene)
-        Framework::current().scene->listen(rt::Event::CHANGE, this, &GoldTimer::onSceneChange);
+      lemonChance_(std::make_shared<rt::Timer>(LEMON_CHANCE_PERIOD)),
+      incomeTick_(income_->subscribe(rt::Timer::TIMER, this, &GoldTimer::onIncome)),
+      lemonTick_(lemonChance_->subscribe(rt::Timer::TIMER, this, &GoldTimer::onLemonChance)) {
+    if (auto& scene = Framework::current().scene)
+        sceneChange_ = scene->subscribe(rt::Event::CHANGE, this, &GoldTimer::onSceneChange);
     income_->start();
     lemonChance_->start();
 }
 
-GoldTimer::~GoldTimer() {
-    income_->stop();
-    lemonChance_->stop();
-    income_->removeAllEventListeners();
-    lemonChance_->removeAllEventListeners();
-    if (auto scene = scene_.lock())
-        scene->unlisten(rt::Event::CHANGE, this, &GoldTimer::onSceneChange);
-}
+GoldTimer::~GoldTimer() = default;
 
 void GoldTimer::onIncome(rt::Event&) {
     if (!Framework::current().isSystemEnable() || !earningScene())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/ListenerHandle.h"
+
 #include <chrono>
 #include <memory>
 
@@ -36,7 +38,9 @@ private:
 
     std::shared_ptr<rt::Timer> income_;
     std::shared_ptr<rt::Timer> lemonChance_;
-    std::weak_ptr<rt::EventDispatcher> scene_;
+    rt::ListenerHandle incomeTick_;
+    rt::ListenerHandle lemonTick_;
+    rt::ListenerHandle sceneChange_;
 };
 
 } // namespace game

@@ -26,12 +26,12 @@ void Rain::onAddedToStage(rt::Event& event) {
     setScaleX(random.below(2) == 0 ? dy_ : -dy_);
     setScaleY(random.below(2) == 0 ? dy_ : -dy_);
     setAlpha(std::min(dy_, 1.0));
-    listen(rt::Event::ENTER_FRAME, this, &Rain::onEnterFrame);
+    enterFrame_ = subscribe(rt::Event::ENTER_FRAME, this, &Rain::onEnterFrame);
 }
 
 void Rain::onRemovedFromStage(rt::Event& event) {
     if (event.target() == this)
-        unlisten(rt::Event::ENTER_FRAME, this, &Rain::onEnterFrame);
+        enterFrame_.reset();
 }
 
 void Rain::onEnterFrame(rt::Event&) {

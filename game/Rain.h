@@ -31,6 +31,7 @@ private:
     void onEnterFrame(rt::Event& event);
 
     double dy_ = 0;
+    rt::ListenerHandle enterFrame_;
 };
 
 } // namespace game

@@ -20,8 +20,16 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("BitmapData needs a positive size");
     pixels_.resize(std::size_t(width) * std::size_t(height) * 4);
-    fill(fillArgb);
+    // The buffer starts out transparent black: a decoder writing every pixel needs no fill.
+    if (fillArgb != 0 || !transparent)
+        fill(fillArgb);
     version_ = 0;
+}
+
+BitmapData::BitmapData(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(width), height_(height), transparent_(true), pixels_(std::move(rgba)) {
+    if (width <= 0 || height <= 0 || pixels_.size() != std::size_t(width) * std::size_t(height) * 4)
+        throw std::invalid_argument("BitmapData needs a positive size and width x height x 4 bytes");
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {

@@ -19,6 +19,9 @@ public:
     /// `transparent` false keeps every pixel opaque (alpha writes are forced to 255), as the
     /// phone runtime does for opaque bitmaps. `fillArgb` is the initial colour as 0xAARRGGBB.
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillArgb = 0xFFFFFFFF);
+    /// Takes over straight RGBA rows that a decoder made in place (`rgba` holds exactly
+    /// width x height x 4 bytes), so that a picture is never copied into its bitmap.
+    BitmapData(int width, int height, std::vector<std::uint8_t> rgba);
 
     int width() const { return width_; }
     int height() const { return height_; }

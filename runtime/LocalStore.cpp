@@ -1,52 +1,18 @@
 #include "runtime/LocalStore.h"
 
 #include "runtime/Log.h"
+#include "runtime/StoreWriter.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace rt {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string errnoText() {
-    return std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; without it a power cut could bring back the old entry.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
-
-LocalStore::LocalStore(std::string name, fs::path file) : name_(std::move(name)), file_(std::move(file)) {
+LocalStore::LocalStore(std::string name, fs::path file, StoreWriter* writer)
+    : name_(std::move(name)), file_(std::move(file)), writer_(writer) {
     load();
 }
 
@@ -112,40 +78,36 @@ bool LocalStore::flush() {
     }
     // Invalid UTF-8 in a string would make dump() throw; replacing it keeps the rest of the
     // store instead of losing the whole write.
-    const std::string bytes = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    const fs::path temp = tempFile();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Log::error("store \"" + name_ + "\": cannot create " + temp.string() + ": " + errnoText());
-        return false;
+    std::string bytes = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::uint64_t flush = ++flushes_;
+    if (writer_ && !owesWrite()) {
+        writer_->write(name_, file_, tempFile(), std::move(bytes), [this, flush](bool ok) {
+            if (ok)
+                written_.store(flush, std::memory_order_release);
+            else
+                failed_.store(true, std::memory_order_release);
+        });
+        return true;
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const std::string writeError = written ? std::string() : errnoText();
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        Log::error("store \"" + name_ + "\": cannot write " + temp.string() + ": " +
-                   (written ? errnoText() : writeError));
-        fs::remove(temp, ec);
+    // Written here and now: no writer, or one whose last write of this store failed. What was
+    // handed over before lands first.
+    if (writer_)
+        writer_->drain();
+    if (!StoreWriter::writeDurably(name_, file_, tempFile(), bytes))
         return false;
-    }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        Log::error("store \"" + name_ + "\": cannot replace " + file_.string() + ": " + errnoText());
-        fs::remove(temp, ec);
-        return false;
-    }
-    syncFolder(file_.parent_path());
+    failed_.store(false, std::memory_order_release);
+    written_.store(flush, std::memory_order_release);
     return true;
 }
 
 void LocalStore::clear() {
     data_ = nlohmann::json::object();
-    std::error_code ec;
-    fs::remove(tempFile(), ec);
-    if (!fs::remove(file_, ec) && ec)
-        Log::error("store \"" + name_ + "\": cannot delete " + file_.string() + ": " + ec.message());
+    // Rare (a reset of the game): the writes handed over land first, then the file goes at
+    // once, so nothing written before can bring it back.
+    if (writer_)
+        writer_->drain();
+    StoreWriter::removeFiles(name_, file_, tempFile());
+    failed_.store(false, std::memory_order_release);
 }
 
 } // namespace rt

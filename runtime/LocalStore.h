@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace rt {
+
+class StoreWriter;
 
 /// One named persistent store: a live JSON object in memory, written to its file on flush().
 ///
@@ -14,11 +18,18 @@ namespace rt {
 /// cannot be read as a JSON object opens as an empty store and is moved aside under
 /// `<file>.unreadable-<epoch ms>`, so nothing is silently lost.
 ///
+/// With a writer (the registry's), a flush takes the bytes and hands them to the writer's
+/// thread, which writes them in order; `written()` counts the flushes that are on disk.
+/// Without one, it writes them before it returns. A store whose last write failed on the
+/// writer writes on the caller's thread again (after what was handed over) until a write
+/// succeeds, so that its caller hears of the failure and tries again.
+///
 /// Owned by its StoreRegistry, which hands out references that live as long as the registry.
 class LocalStore final {
 public:
     /// Opens (reads) the store kept in `file`. `name` is the caller's name for it, for logs.
-    LocalStore(std::string name, std::filesystem::path file);
+    /// `writer`, when given, must outlive the store.
+    LocalStore(std::string name, std::filesystem::path file, StoreWriter* writer = nullptr);
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
 
@@ -30,10 +41,16 @@ public:
     nlohmann::json& data() { return data_; }
     const nlohmann::json& data() const { return data_; }
 
-    /// Writes the data to disk atomically. Returns false (and logs) when nothing was written.
+    /// Writes the data to disk atomically, or hands it to the writer to do so. Returns false
+    /// (and logs) when nothing was written or handed over.
     bool flush();
-    /// Empties the data and deletes the file.
+    /// True while the last write of this store failed and no write has succeeded since.
+    bool owesWrite() const { return failed_.load(std::memory_order_acquire); }
+    /// Empties the data and deletes the file, once the writes handed over before have landed.
     void clear();
+    /// How many flushes are on disk, counting from 1 for the first flush since the store was
+    /// opened (the writer's thread moves it on).
+    std::uint64_t written() const { return written_.load(std::memory_order_acquire); }
 
     /// The temporary file a flush writes before renaming it into place.
     std::filesystem::path tempFile() const;
@@ -44,7 +61,11 @@ private:
 
     std::string name_;
     std::filesystem::path file_;
+    StoreWriter* writer_;
     nlohmann::json data_ = nlohmann::json::object();
+    std::uint64_t flushes_ = 0;
+    std::atomic<std::uint64_t> written_{0};
+    std::atomic<bool> failed_{false};
 };
 
 } // namespace rt

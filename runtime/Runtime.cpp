@@ -68,7 +68,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (options_.mixerSound)
         sound_ = MixerSoundSystem::open();
     if (!sound_)
-        sound_ = std::make_shared<RecordingSoundSystem>();
+        sound_ = std::make_shared<RecordingSoundSystem>(clock_.get());
     std::shared_ptr<Transport> transport;
     if (options_.realNetwork)
         transport = std::make_shared<CurlTransport>();

@@ -3,6 +3,8 @@
 #include "runtime/Keyboard.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/MouseEvent.h"
+#include "runtime/Runtime.h"
+#include "runtime/StoreRegistry.h"
 #include "runtime/TextEvent.h"
 #include "runtime/TextField.h"
 
@@ -163,6 +165,10 @@ void Stage::activate() {
 }
 void Stage::deactivate() {
     DisplayObject::broadcast(Event::DEACTIVATE);
+    // In the background the app may be ended at any moment: what the listeners saved is on
+    // disk before this returns, as when they wrote it themselves.
+    if (Runtime* runtime = Runtime::tryCurrent())
+        runtime->stores().waitUntilWritten();
 }
 
 } // namespace rt

@@ -38,6 +38,13 @@ StoreRegistry::StoreRegistry(fs::path folder) : folder_(std::move(folder)) {
         Log::error("stores: cannot create folder " + folder_.string() + ": " + ec.message());
 }
 
+StoreRegistry::~StoreRegistry() {
+    writer_.drain();
+    for (auto& [name, store] : stores_)
+        if (store->owesWrite())
+            store->flush();
+}
+
 fs::path StoreRegistry::defaultFolder(const std::string& org, const std::string& app) {
     if (char* path = SDL_GetPrefPath(org.c_str(), app.c_str())) {
         fs::path folder(path);
@@ -80,7 +87,8 @@ std::string StoreRegistry::fileNameFor(const std::string& name) {
 LocalStore& StoreRegistry::open(const std::string& name) {
     auto it = stores_.find(name);
     if (it == stores_.end())
-        it = stores_.emplace(name, std::make_unique<LocalStore>(name, folder_ / fileNameFor(name))).first;
+        it = stores_.emplace(name, std::make_unique<LocalStore>(name, folder_ / fileNameFor(name), &writer_))
+                 .first;
     return *it->second;
 }
 

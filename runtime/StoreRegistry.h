@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/LocalStore.h"
+#include "runtime/StoreWriter.h"
 
 #include <filesystem>
 #include <map>
@@ -12,12 +13,15 @@ namespace rt {
 /// The named local stores of one data folder.
 ///
 /// open(name) gives the same LocalStore for the same name for the registry's whole life; the
-/// registry owns the stores. Store names are arbitrary text: each maps to one file directly in
-/// the folder (see fileNameFor), so no name can reach outside it.
+/// registry owns the stores. Their flushes go to one writer thread, in order; the registry
+/// waits for every write handed over before it goes. Store names are arbitrary text: each maps to one file
+/// directly in the folder (see fileNameFor), so no name can reach outside it.
 class StoreRegistry final {
 public:
     /// The folder is created when missing.
     explicit StoreRegistry(std::filesystem::path folder);
+    /// Waits for the writes handed over, and tries once more each store whose write failed.
+    ~StoreRegistry();
     StoreRegistry(const StoreRegistry&) = delete;
     StoreRegistry& operator=(const StoreRegistry&) = delete;
 
@@ -38,10 +42,14 @@ public:
 
     /// Flushes every open store; false when any flush failed.
     bool flushAll();
+    /// Waits until every write handed over so far is on disk: before the app may be suspended
+    /// or ended. False when any write failed since the last wait (it was logged).
+    bool waitUntilWritten() { return writer_.waitUntilWritten(); }
 
 private:
     std::filesystem::path folder_;
     std::map<std::string, std::unique_ptr<LocalStore>> stores_;
+    StoreWriter writer_; // after the stores: it finishes their writes before they go
 };
 
 } // namespace rt

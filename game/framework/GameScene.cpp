@@ -46,12 +46,9 @@ void markOnce(int mark, const char* event) {
 
 } // namespace
 
-GameScene::GameScene() : scheduler_(rt::Runtime::current().schedulerPtr()) {}
+GameScene::GameScene() = default;
 
-GameScene::~GameScene() {
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(hintDelay_);
-}
+GameScene::~GameScene() = default;
 
 std::shared_ptr<GameScene> GameScene::self() {
     return std::static_pointer_cast<GameScene>(shared_from_this());
@@ -129,17 +126,10 @@ void GameScene::title() {
     markOnce(MarkFlag::TITLE_INIT, FirebaseManager::TITLE_INIT);
     // One hint at a time, even when the title is entered again before its start is pressed.
     removeHint();
-    if (auto scheduler = scheduler_.lock()) {
-        std::weak_ptr<GameScene> weak = self();
-        hintDelay_ = scheduler->delay(HINT_DELAY, [weak] {
-            if (auto s = weak.lock())
-                s->showHint();
-        });
-    }
+    hintDelay_ = rt::Runtime::current().scheduler().schedule(HINT_DELAY, [this] { showHint(); });
 }
 
 void GameScene::showHint() {
-    hintDelay_ = 0;
     auto hint = LinkageManager::getDisplayObject(HINT_LINKAGE);
     if (!hint || !Framework::current().root)
         return;
@@ -156,9 +146,7 @@ void GameScene::showHint() {
 }
 
 void GameScene::removeHint() {
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(hintDelay_);
-    hintDelay_ = 0;
+    hintDelay_.cancel();
     if (auto hint = hint_.lock()) {
         if (auto* parent = hint->parent())
             parent->removeChild(hint.get());
@@ -204,7 +192,13 @@ void GameScene::onTitle2Start(rt::Event&) {
 }
 
 void GameScene::onReset(rt::Event&) {
-    PopReset::create();
+    if (auto window = PopReset::create())
+        resetDone_ = window->subscribe(rt::Event::COMPLETE, this, &GameScene::onResetDone);
+}
+
+void GameScene::onResetDone(rt::Event&) {
+    if (auto start = named("btn_start2"))
+        start->unlisten(rt::MouseEvent::CLICK, this, &GameScene::onTitle2Start);
 }
 
 void GameScene::onMore(rt::Event&) {
@@ -226,13 +220,7 @@ void GameScene::onGameStart(rt::Event&) {
     if (auto button = named("btn_game_start"))
         button->setMouseEnabled(false);
     markOnce(MarkFlag::INTRO_NEXT, FirebaseManager::INTRO_NEXT);
-    if (auto scheduler = scheduler_.lock()) {
-        std::weak_ptr<GameScene> weak = self();
-        scheduler->delay(INTRO_DELAY, [weak] {
-            if (auto s = weak.lock())
-                s->goGame();
-        });
-    }
+    introDelay_ = rt::Runtime::current().scheduler().schedule(INTRO_DELAY, [this] { goGame(); });
 }
 
 void GameScene::ending() {

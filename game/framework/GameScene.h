@@ -2,6 +2,7 @@
 
 #include "game/framework/SceneName.h"
 #include "runtime/EventDispatcher.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/Scheduler.h"
 
 #include <functional>
@@ -57,6 +58,7 @@ public:
 
     /// The returning player's start button; public so the reset dialog can unhook it.
     void onTitle2Start(rt::Event& e);
+    void onResetDone(rt::Event& e);
 
     /// After a later ending: the interstitial, when one is due; nothing waits for it.
     void ending();
@@ -77,9 +79,10 @@ private:
     void removeHint();
     std::shared_ptr<GameScene> self();
 
-    rt::TimerHandle hintDelay_ = 0;
     std::weak_ptr<rt::DisplayObject> hint_;
-    std::weak_ptr<rt::Scheduler> scheduler_;
+    rt::ScheduledCall hintDelay_;
+    rt::ScheduledCall introDelay_;
+    rt::ListenerHandle resetDone_;
 };
 
 } // namespace game

@@ -28,10 +28,10 @@ std::shared_ptr<GameSound> GameSound::getInstance() {
     return run.sound;
 }
 
-GameSound::GameSound() : scheduler_(rt::Runtime::current().schedulerPtr()), root_(Framework::current().root) {
-    if (auto root = root_.lock()) {
-        root->listen(rt::Event::ACTIVATE, this, &GameSound::onActivate);
-        root->listen(rt::Event::DEACTIVATE, this, &GameSound::onDeactivate);
+GameSound::GameSound() {
+    if (auto& root = Framework::current().root) {
+        activate_ = root->subscribe(rt::Event::ACTIVATE, this, &GameSound::onActivate);
+        deactivate_ = root->subscribe(rt::Event::DEACTIVATE, this, &GameSound::onDeactivate);
     }
     // A mute saved in an earlier run holds from the start, not only once the options window
     // has opened.
@@ -39,14 +39,7 @@ GameSound::GameSound() : scheduler_(rt::Runtime::current().schedulerPtr()), root
         SoundMaster::setVolume(0);
 }
 
-GameSound::~GameSound() {
-    if (auto root = root_.lock()) {
-        root->unlisten(rt::Event::ACTIVATE, this, &GameSound::onActivate);
-        root->unlisten(rt::Event::DEACTIVATE, this, &GameSound::onDeactivate);
-    }
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(candropStop_);
-}
+GameSound::~GameSound() = default;
 
 void GameSound::onActivate(rt::Event&) {
     if (!muted())
@@ -102,20 +95,12 @@ void GameSound::feverStop() {
 
 void GameSound::candrop_loop() {
     start(candropLoop_, "sound_can_loop", 2147483647.0, 0.3);
-    auto scheduler = scheduler_.lock();
-    if (!scheduler)
-        return;
-    scheduler->cancel(candropStop_);
-    candropStop_ = scheduler->delay(CANDROP_LOOP_TAIL, [this] {
-        candropStop_ = 0;
-        candrop_loopStop();
-    });
+    candropStop_ =
+        rt::Runtime::current().scheduler().schedule(CANDROP_LOOP_TAIL, [this] { candrop_loopStop(); });
 }
 
 void GameSound::candrop_loopStop() {
-    if (auto scheduler = scheduler_.lock())
-        scheduler->cancel(candropStop_);
-    candropStop_ = 0;
+    candropStop_.cancel();
     stop(candropLoop_);
 }
 

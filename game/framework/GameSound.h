@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Event.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/Scheduler.h"
 #include "runtime/audio/SoundChannel.h"
 
@@ -99,9 +100,9 @@ private:
     Held fever_;
     Held water_;
     Held candropLoop_;
-    rt::TimerHandle candropStop_ = 0;
-    std::weak_ptr<rt::Scheduler> scheduler_;
-    std::weak_ptr<rt::MovieClip> root_;
+    rt::ScheduledCall candropStop_;
+    rt::ListenerHandle activate_;
+    rt::ListenerHandle deactivate_;
 };
 
 } // namespace game

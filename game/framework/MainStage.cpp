@@ -58,9 +58,11 @@ MainStage::MainStage() {
     addEndingScripts();
 }
 
-MainStage::~MainStage() {
-    if (auto* runtime = rt::Runtime::tryCurrent())
-        runtime->scheduler().cancel(retryFirst_);
+MainStage::~MainStage() = default;
+
+void MainStage::later(std::chrono::milliseconds wait, std::function<void()> fn) {
+    std::erase_if(later_, [](const rt::ScheduledCall& call) { return !call.pending(); });
+    later_.push_back(rt::Runtime::current().scheduler().schedule(wait, std::move(fn)));
 }
 
 void MainStage::addStartUpScripts() {
@@ -155,11 +157,7 @@ void MainStage::frame2() {
     stage()->setAlign(rt::StageAlign::TopLeft);
     GameFlow::init(std::static_pointer_cast<rt::MovieClip>(shared_from_this()));
     stop();
-    std::weak_ptr<MainStage> weak = std::static_pointer_cast<MainStage>(shared_from_this());
-    rt::Runtime::current().scheduler().delay(START_UP_STEP, [weak] {
-        if (auto s = weak.lock())
-            s->nextFrame();
-    });
+    later(START_UP_STEP, [this] { nextFrame(); });
 }
 
 void MainStage::frame3() {
@@ -168,10 +166,8 @@ void MainStage::frame3() {
     // Each listener goes on before its conversion starts, so one that completes at once is heard.
     EventManager::instantEvent(FieldGpu::dispatcher(), rt::Event::COMPLETE, [weak](rt::Event&) {
         EventManager::instantEvent(PetGpu::dispatcher(), rt::Event::COMPLETE, [weak](rt::Event&) {
-            rt::Runtime::current().scheduler().delay(START_UP_STEP, [weak] {
-                if (auto s = weak.lock())
-                    s->nextFrame();
-            });
+            if (auto s = weak.lock())
+                s->later(START_UP_STEP, [s = s.get()] { s->nextFrame(); });
         });
         PetGpu::init();
     });
@@ -245,17 +241,10 @@ void MainStage::frame360() {
         Framework::current().data->saveEnable(MarkFlag::FIRST_ENDING);
         FlurryManager::action("firstEnding");
     }
-    auto& scheduler = rt::Runtime::current().scheduler();
-    scheduler.cancel(retryFirst_);
-    std::weak_ptr<MainStage> weak = std::static_pointer_cast<MainStage>(shared_from_this());
-    retryFirst_ = scheduler.delay(RETRY_FIRST_DELAY, [weak] {
-        if (auto s = weak.lock())
-            s->onRetryFirst();
-    });
+    retryFirst_ = rt::Runtime::current().scheduler().schedule(RETRY_FIRST_DELAY, [this] { onRetryFirst(); });
 }
 
 void MainStage::onRetryFirst() {
-    retryFirst_ = 0;
     // The player may have left the ending meanwhile (a language change); then nothing returns.
     if (currentScene().name != SceneName::ENDING)
         return;
@@ -302,9 +291,8 @@ void MainStage::frame463() {
 
 void MainStage::frame466() {
     GameFlow::ending2();
-    auto& scheduler = rt::Runtime::current().scheduler();
     for (auto wait : ENDING2_LEMONS)
-        scheduler.delay(wait, [] { FeverRain::create(); });
+        later(wait, [] { FeverRain::create(); });
     stop();
 }
 

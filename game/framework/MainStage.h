@@ -4,8 +4,11 @@
 #include "runtime/Rectangle.h"
 #include "runtime/Scheduler.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace rt::gpu {
 class GpuLayer;
@@ -82,7 +85,11 @@ private:
     void addSceneScripts();
     void addEndingScripts();
 
-    rt::TimerHandle retryFirst_ = 0;
+    /// Runs `fn` after `wait` unless the main stage has gone by then.
+    void later(std::chrono::milliseconds wait, std::function<void()> fn);
+
+    rt::ScheduledCall retryFirst_;
+    std::vector<rt::ScheduledCall> later_;
 };
 
 } // namespace game

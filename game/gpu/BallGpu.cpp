@@ -73,8 +73,8 @@ std::shared_ptr<BallGpu> BallGpu::create() {
         feverRef() = LibraryTexture::picture(FEVER_PICTURE);
     }
     auto ball = std::make_shared<BallGpu>();
-    ball->listen(rt::Event::ENTER_FRAME, ball, &BallGpu::onEnterFrame);
-    ball->listen(rt::Event::REMOVED_FROM_STAGE, ball, &BallGpu::onRemovedFromStage);
+    ball->enterFrame_ = ball->subscribe(rt::Event::ENTER_FRAME, ball.get(), &BallGpu::onEnterFrame);
+    ball->removed_ = ball->subscribe(rt::Event::REMOVED_FROM_STAGE, ball.get(), &BallGpu::onRemovedFromStage);
     return ball;
 }
 
@@ -121,7 +121,7 @@ void BallGpu::onEnterFrame(rt::Event&) {
 }
 
 void BallGpu::onRemovedFromStage(rt::Event&) {
-    unlisten(rt::Event::ENTER_FRAME, this, &BallGpu::onEnterFrame);
+    enterFrame_.reset();
     // The textures stay for the next ball; only this ball's images go.
     for (auto* image : {&normal_, &feverImage_}) {
         if (*image) {

@@ -71,6 +71,8 @@ private:
     std::shared_ptr<rt::gpu::GpuImage> feverImage_;
     bool fever_ = false;
     rt::Rectangle walls_;
+    rt::ListenerHandle enterFrame_;
+    rt::ListenerHandle removed_;
 };
 
 } // namespace game

@@ -12,7 +12,8 @@ namespace game {
 void BundleConversion::start(std::string_view what, const std::filesystem::path& archive,
                              std::shared_ptr<rt::gpu::Bundle>& into,
                              const std::shared_ptr<rt::EventDispatcher>& dispatcher,
-                             std::weak_ptr<rt::gpu::BundleLoader>& pending) {
+                             std::weak_ptr<rt::gpu::BundleLoader>& pending, rt::ListenerHandle& done,
+                             rt::ListenerHandle& failed) {
     // A second call during the conversion must not start another one: its outcome would be
     // announced twice.
     if (into || !pending.expired())
@@ -21,13 +22,15 @@ void BundleConversion::start(std::string_view what, const std::filesystem::path&
     pending = loader;
     std::weak_ptr<rt::gpu::BundleLoader> weak = loader;
     std::weak_ptr<rt::EventDispatcher> announce = dispatcher;
-    loader->addEventListener(rt::Event::COMPLETE, [weak, announce, &into](rt::Event&) {
+    // The handles belong to the owner of `into`: a conversion that ends after its owner has gone
+    // writes nothing.
+    done = loader->subscribe(rt::Event::COMPLETE, [weak, announce, &into](rt::Event&) {
         if (auto l = weak.lock())
             into = l->bundle();
         if (auto d = announce.lock())
             d->dispatchEvent(rt::Event(rt::Event::COMPLETE));
     });
-    loader->addEventListener(rt::Event::IO_ERROR, [weak, name = std::string(what)](rt::Event&) {
+    failed = loader->subscribe(rt::Event::IO_ERROR, [weak, name = std::string(what)](rt::Event&) {
         if (auto l = weak.lock())
             rt::Log::error("the " + name + " bundle could not be converted: " + l->error());
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/EventDispatcher.h"
+#include "runtime/ListenerHandle.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,7 +29,8 @@ public:
     static void start(std::string_view what, const std::filesystem::path& archive,
                       std::shared_ptr<rt::gpu::Bundle>& into,
                       const std::shared_ptr<rt::EventDispatcher>& dispatcher,
-                      std::weak_ptr<rt::gpu::BundleLoader>& pending);
+                      std::weak_ptr<rt::gpu::BundleLoader>& pending, rt::ListenerHandle& done,
+                      rt::ListenerHandle& failed);
 };
 
 } // namespace game

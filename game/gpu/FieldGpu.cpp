@@ -19,6 +19,9 @@ namespace {
 // The converted bundle is the run's: the next run converts its own.
 struct FieldGpuOfRun {
     std::shared_ptr<rt::gpu::Bundle> bundle;
+    std::weak_ptr<rt::gpu::BundleLoader> pending;
+    rt::ListenerHandle done;
+    rt::ListenerHandle failed;
 };
 } // namespace
 
@@ -59,8 +62,9 @@ std::filesystem::path FieldGpu::archivePath() {
 }
 
 void FieldGpu::init() {
-    static std::weak_ptr<rt::gpu::BundleLoader> pending;
-    BundleConversion::start("play field", archivePath(), bundle(), dispatcher(), pending);
+    auto& conversion = Framework::current().slot<FieldGpuOfRun>();
+    BundleConversion::start("play field", archivePath(), conversion.bundle, dispatcher(), conversion.pending,
+                            conversion.done, conversion.failed);
 }
 
 FieldGpu::FieldGpu() {

@@ -45,8 +45,8 @@ KeyGpu::~KeyGpu() = default;
 void KeyGpu::startDrop() {
     dy = 0;
     falling_ = true;
-    if (frameId_ == 0)
-        frameId_ = addEventListener(rt::Event::ENTER_FRAME, [this](rt::Event& e) { onEnterFrame(e); });
+    if (!frame_)
+        frame_ = subscribe(rt::Event::ENTER_FRAME, [this](rt::Event& e) { onEnterFrame(e); });
 }
 
 void KeyGpu::step() {
@@ -56,8 +56,7 @@ void KeyGpu::step() {
     setY(y() + dy);
     if (y() > FLOOR_Y) {
         falling_ = false;
-        removeEventListener(frameId_);
-        frameId_ = 0;
+        frame_.reset();
         // A copy: the callback may replace itself or drop the key.
         auto landed = onKeyDrop;
         if (landed)

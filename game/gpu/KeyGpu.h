@@ -48,7 +48,7 @@ private:
 
     std::shared_ptr<rt::gpu::GpuImage> image_;
     bool falling_ = false;
-    rt::ListenerId frameId_ = 0;
+    rt::ListenerHandle frame_;
 };
 
 } // namespace game

@@ -22,6 +22,9 @@ namespace {
 // The converted bundle is the run's: the next run converts its own.
 struct PetGpuOfRun {
     std::shared_ptr<rt::gpu::Bundle> bundle;
+    std::weak_ptr<rt::gpu::BundleLoader> pending;
+    rt::ListenerHandle done;
+    rt::ListenerHandle failed;
     std::function<bool()> isFeverNow;
 };
 } // namespace
@@ -66,15 +69,14 @@ std::filesystem::path PetGpu::archivePath() {
 }
 
 void PetGpu::init() {
-    static std::weak_ptr<rt::gpu::BundleLoader> pending;
-    BundleConversion::start("pet", archivePath(), bundle(), dispatcher(), pending);
+    auto& conversion = Framework::current().slot<PetGpuOfRun>();
+    BundleConversion::start("pet", archivePath(), conversion.bundle, dispatcher(), conversion.pending,
+                            conversion.done, conversion.failed);
 }
 
 PetGpu::PetGpu() = default;
 
-PetGpu::~PetGpu() {
-    cancelIdlePick();
-}
+PetGpu::~PetGpu() = default;
 
 void PetGpu::initActor() {
     if (mc || isDisposed())
@@ -90,10 +92,9 @@ void PetGpu::initActor() {
     target_ = CLIP_X;
     addChild(mc);
 
-    auto self = std::static_pointer_cast<PetGpu>(shared_from_this());
-    mc->listen(rt::Event::ENTER_FRAME, self, &PetGpu::onFrame);
-    mc->listen(rt::gpu::GpuClip::SEQUENCE_END, self, &PetGpu::onSequenceEnd);
-    mc->listen(rt::Event::REMOVED_FROM_STAGE, self, &PetGpu::onRemovedFromStage);
+    frame_ = mc->subscribe(rt::Event::ENTER_FRAME, this, &PetGpu::onFrame);
+    sequenceEnd_ = mc->subscribe(rt::gpu::GpuClip::SEQUENCE_END, this, &PetGpu::onSequenceEnd);
+    removed_ = mc->subscribe(rt::Event::REMOVED_FROM_STAGE, this, &PetGpu::onRemovedFromStage);
     enabled_ = true;
     send(OPEN);
 }
@@ -131,11 +132,9 @@ void PetGpu::setTarget(double x) {
 }
 
 void PetGpu::removeEvent() {
-    if (mc) {
-        mc->unlisten(rt::Event::ENTER_FRAME, this, &PetGpu::onFrame);
-        mc->unlisten(rt::gpu::GpuClip::SEQUENCE_END, this, &PetGpu::onSequenceEnd);
-        mc->unlisten(rt::Event::REMOVED_FROM_STAGE, this, &PetGpu::onRemovedFromStage);
-    }
+    frame_.reset();
+    sequenceEnd_.reset();
+    removed_.reset();
     enabled_ = false;
     cancelIdlePick();
 }
@@ -200,23 +199,14 @@ void PetGpu::idlePick() {
 }
 
 void PetGpu::planIdlePick(std::chrono::milliseconds delay) {
-    cancelIdlePick();
-    std::weak_ptr<PetGpu> weak = std::static_pointer_cast<PetGpu>(shared_from_this());
-    idleTimer_ = rt::Runtime::current().scheduler().delay(delay, [weak] {
-        if (auto self = weak.lock()) {
-            self->idleTimer_ = 0;
-            if (self->enabled_)
-                self->idlePick();
-        }
+    idleTimer_ = rt::Runtime::current().scheduler().schedule(delay, [this] {
+        if (enabled_)
+            idlePick();
     });
 }
 
 void PetGpu::cancelIdlePick() {
-    if (idleTimer_ == 0)
-        return;
-    if (auto* runtime = rt::Runtime::tryCurrent())
-        runtime->scheduler().cancel(idleTimer_);
-    idleTimer_ = 0;
+    idleTimer_.cancel();
 }
 
 void PetGpu::applyLooks() {

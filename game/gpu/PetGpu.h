@@ -91,7 +91,7 @@ public:
     /// Whether the actor is wired (between `initActor()` and its teardown).
     bool isEnabled() const { return enabled_; }
     /// Whether an idle pick is planned.
-    bool hasIdlePick() const { return idleTimer_ != 0; }
+    bool hasIdlePick() const { return idleTimer_.pending(); }
 
     /// The pet clip (null before `initActor()` and after the teardown).
     std::shared_ptr<rt::gpu::GpuClip> mc;
@@ -120,7 +120,10 @@ private:
     std::string state_ = "stay";
     double target_ = 0;
     bool enabled_ = false;
-    rt::TimerHandle idleTimer_ = 0;
+    rt::ScheduledCall idleTimer_;
+    rt::ListenerHandle frame_;
+    rt::ListenerHandle sequenceEnd_;
+    rt::ListenerHandle removed_;
 };
 
 } // namespace game

@@ -18,10 +18,7 @@ ScrollFieldGpu::ScrollFieldGpu(const std::shared_ptr<rt::gpu::GpuSprite>& area)
     }
 }
 
-ScrollFieldGpu::~ScrollFieldGpu() {
-    if (auto area = area_.lock())
-        area->removeEventListener(frameId_);
-}
+ScrollFieldGpu::~ScrollFieldGpu() = default;
 
 void ScrollFieldGpu::fix(const std::shared_ptr<rt::gpu::GpuDisplayObject>& target,
                          std::optional<rt::Rectangle> deadZone) {
@@ -30,9 +27,7 @@ void ScrollFieldGpu::fix(const std::shared_ptr<rt::gpu::GpuDisplayObject>& targe
     auto area = area_.lock();
     if (!area)
         return;
-    area->removeEventListener(frameId_);
-    // The listener is taken off by the destructor, and dies with the area when that goes first.
-    frameId_ = area->addEventListener(rt::Event::ENTER_FRAME, [this](rt::Event&) { step(); });
+    frame_ = area->subscribe(rt::Event::ENTER_FRAME, [this](rt::Event&) { step(); });
 }
 
 void ScrollFieldGpu::measure() {

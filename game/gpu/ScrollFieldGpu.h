@@ -61,7 +61,7 @@ private:
     rt::Rectangle rect_;
     rt::Rectangle targetBounds_;
     rt::Rectangle mapBounds_;
-    rt::ListenerId frameId_ = 0;
+    rt::ListenerHandle frame_;
 };
 
 } // namespace game

@@ -24,10 +24,21 @@ struct RunState {
     std::weak_ptr<rt::MovieClip> root;
     std::vector<CrossPromotionEntry> list;
     CrossPromotionEntry select;
-    /// Numbers the chains; an answer of an earlier chain, or of an earlier run, is dropped.
+    /// Numbers the chains; an answer of an earlier chain is dropped.
     unsigned chain = 0;
     int fallbacks = 0;
     std::set<rt::HttpClient::RequestId> requests;
+
+    RunState() = default;
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+    // No answer may come to a run that has ended.
+    ~RunState() {
+        if (auto* runtime = rt::Runtime::tryCurrent()) {
+            for (const auto id : requests)
+                runtime->http().cancel(id);
+        }
+    }
 };
 
 RunState& run() {

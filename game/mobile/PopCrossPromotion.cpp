@@ -91,16 +91,13 @@ void PopCrossPromotion::onAddedToStage(rt::Event& e) {
     unhook();
     auto self = std::static_pointer_cast<PopCrossPromotion>(shared_from_this());
     auto platform = std::static_pointer_cast<rt::EventDispatcher>(stage()->shared_from_this());
-    hook(platform, platform->addEventListener(rt::Event::RESIZE, [weak = std::weak_ptr(self)](rt::Event&) {
-        if (auto window = weak.lock())
-            window->layout();
-    }));
+    hooks_.push_back(platform->subscribe(rt::Event::RESIZE, [this](rt::Event&) { layout(); }));
     if (auto ok = getChildByName("btn_ok"))
-        hook(ok, ok->listen(rt::MouseEvent::CLICK, self, &PopCrossPromotion::onOk));
+        hooks_.push_back(ok->subscribe(rt::MouseEvent::CLICK, this, &PopCrossPromotion::onOk));
     if (auto cancel = getChildByName("btn_close"))
-        hook(cancel, cancel->listen(rt::MouseEvent::CLICK, self, &PopCrossPromotion::onClose));
-    auto& back = BackManager::dispatcher();
-    hook(back.shared_from_this(), back.listen(BackManager::EVENT_BACK, self, &PopCrossPromotion::onClose));
+        hooks_.push_back(cancel->subscribe(rt::MouseEvent::CLICK, this, &PopCrossPromotion::onClose));
+    hooks_.push_back(
+        BackManager::dispatcher().subscribe(BackManager::EVENT_BACK, this, &PopCrossPromotion::onClose));
     layout();
 }
 
@@ -140,15 +137,7 @@ void PopCrossPromotion::layout() {
     }
 }
 
-void PopCrossPromotion::hook(const std::shared_ptr<rt::EventDispatcher>& target, rt::ListenerId id) {
-    hooks_.emplace_back(target, id);
-}
-
 void PopCrossPromotion::unhook() {
-    for (const auto& [target, id] : hooks_) {
-        if (auto t = target.lock())
-            t->removeEventListener(id);
-    }
     hooks_.clear();
 }
 

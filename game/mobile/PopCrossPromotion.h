@@ -50,12 +50,11 @@ private:
     void onOk(rt::Event& e);
     void onClose(rt::Event& e);
     void layout();
-    void hook(const std::shared_ptr<rt::EventDispatcher>& target, rt::ListenerId id);
     void unhook();
 
     CrossPromotionEntry data_;
     std::shared_ptr<rt::PictureLoader> picture_;
-    std::vector<std::pair<std::weak_ptr<rt::EventDispatcher>, rt::ListenerId>> hooks_;
+    std::vector<rt::ListenerHandle> hooks_;
 };
 
 } // namespace game

@@ -23,8 +23,7 @@ void StopCheckManager::init(const std::shared_ptr<rt::MovieClip>& root) {
     auto* stage = root ? root->stage() : nullptr;
     if (!stage)
         return;
-    state().stage_ = std::static_pointer_cast<rt::Stage>(stage->shared_from_this());
-    state().listener_ = stage->addEventListener(rt::MouseEvent::MOUSE_DOWN, [](rt::Event&) {
+    state().listener_ = stage->subscribe(rt::MouseEvent::MOUSE_DOWN, [](rt::Event&) {
         state().lastTouch_ = rt::Runtime::current().clock().runTime();
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/ListenerHandle.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -29,9 +31,8 @@ private:
     /// afresh.
     struct State {
         std::shared_ptr<rt::Timer> timer_;
-        std::weak_ptr<rt::Stage> stage_;
-        std::uint64_t listener_ = 0;
         std::chrono::milliseconds lastTouch_{0};
+        rt::ListenerHandle listener_;
     };
     static State& state();
 };

@@ -18,8 +18,7 @@ namespace {
 
 struct Holder {
     std::shared_ptr<PopBallResult> panel;
-    std::weak_ptr<rt::Scheduler> scheduler;
-    rt::TimerHandle leave = 0;
+    rt::ScheduledCall leave;
 };
 
 Holder& holder() {
@@ -63,12 +62,8 @@ void PopBallResult::gameover() {
     auto& h = holder();
     if (!h.panel)
         return;
-    cancelLeave();
-    auto& runtime = rt::Runtime::current();
-    h.scheduler = runtime.schedulerPtr();
     std::weak_ptr<PopBallResult> weak = h.panel;
-    h.leave = runtime.scheduler().delay(LEAVE_DELAY, [weak] {
-        holder().leave = 0;
+    h.leave = rt::Runtime::current().scheduler().schedule(LEAVE_DELAY, [weak] {
         auto panel = weak.lock();
         if (!panel)
             return;
@@ -78,11 +73,7 @@ void PopBallResult::gameover() {
 }
 
 void PopBallResult::cancelLeave() {
-    auto& h = holder();
-    // The handle belongs to the scheduler that issued it; another runtime's must not be asked.
-    if (auto scheduler = h.scheduler.lock())
-        scheduler->cancel(h.leave);
-    h.leave = 0;
+    holder().leave.cancel();
 }
 
 std::shared_ptr<PopBallResult> PopBallResult::instance() {

@@ -23,7 +23,7 @@ void PopParticle::onAddedToStage(rt::Event& event) {
     if (event.target() != this || running_)
         return;
     running_ = true;
-    listen(rt::Event::ENTER_FRAME, this, &PopParticle::onEnterFrame);
+    enterFrame_ = subscribe(rt::Event::ENTER_FRAME, this, &PopParticle::onEnterFrame);
 }
 
 void PopParticle::onRemovedFromStage(rt::Event& event) {
@@ -39,7 +39,7 @@ void PopParticle::onEnterFrame(rt::Event&) {
 
 void PopParticle::stopRunning() {
     running_ = false;
-    unlisten(rt::Event::ENTER_FRAME, this, &PopParticle::onEnterFrame);
+    enterFrame_.reset();
 }
 
 void PopParticle::clear() {

@@ -59,6 +59,7 @@ private:
     std::vector<Piece> pieces_;
     int made_ = 0;
     bool running_ = false;
+    rt::ListenerHandle enterFrame_;
 };
 
 } // namespace game

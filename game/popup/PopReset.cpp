@@ -3,7 +3,6 @@
 #include "game/GoldManager.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameScene.h"
 #include "game/framework/SceneName.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
@@ -37,9 +36,9 @@ void PopReset::onReset(rt::Event&) {
     UpgradeManager::memoryReset();
     UpgradeManager::memorySuperReset();
     GoldManager::getInstance()->reset();
-    // The returning player's start must not start a game from a wiped record.
-    if (auto start = Framework::current().root->getChildByName("btn_start2"))
-        start->unlisten(rt::MouseEvent::CLICK, Framework::current().scene.get(), &GameScene::onTitle2Start);
+    // The opener hears of the wipe first: the returning player's start must not start a game
+    // from a wiped record.
+    dispatchEvent(rt::Event(rt::Event::COMPLETE));
     // Not a scene change: the title's script runs again and, with nothing saved, shows the
     // first-time title.
     Framework::current().root->gotoAndStop(1, SceneName::TITLE);

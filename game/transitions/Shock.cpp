@@ -23,7 +23,7 @@ std::shared_ptr<Shock> Shock::create(const std::shared_ptr<rt::DisplayObject>& t
     // The listener owns the shake: nobody else has to keep it for it to run to its end. The
     // target owns the listener, so a target that dies takes the shake with it.
     shock->listener_ =
-        target->addEventListener(rt::Event::ENTER_FRAME, [shock](rt::Event&) { shock->onEnterFrame(); });
+        target->subscribe(rt::Event::ENTER_FRAME, [shock](rt::Event&) { shock->onEnterFrame(); });
     return shock;
 }
 
@@ -43,9 +43,7 @@ void Shock::onEnterFrame() {
 }
 
 void Shock::finish() {
-    if (auto t = target.lock())
-        t->removeEventListener(listener_);
-    listener_ = 0;
+    listener_.reset();
     target.reset();
     prop.clear();
 }

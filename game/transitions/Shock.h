@@ -50,7 +50,7 @@ public:
     void setValue(double v);
     void add(double delta) { setValue(value() + delta); }
     /// Whether the shake still listens to its target's frames.
-    bool isRunning() const { return listener_ != 0; }
+    bool isRunning() const { return listener_.active(); }
 
     std::weak_ptr<rt::DisplayObject> target;
     std::string prop;
@@ -63,7 +63,7 @@ private:
     void finish();
 
     Easing easing_;
-    rt::ListenerId listener_ = 0;
+    rt::ListenerHandle listener_;
 };
 
 } // namespace game

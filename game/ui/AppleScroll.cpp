@@ -55,29 +55,24 @@ void AppleScroll::start() {
     running_ = true;
     // The listeners own the scroller; stop() takes them all away again.
     auto self = shared_from_this();
-    pressListener_ = content->addEventListener(
+    pressListener_ = content->subscribe(
         rt::MouseEvent::MOUSE_DOWN, [self](rt::Event& e) { self->onPress(static_cast<rt::MouseEvent&>(e)); });
-    frameListener_ =
-        content->addEventListener(rt::Event::ENTER_FRAME, [self](rt::Event&) { self->onFrame(); });
-    removedListener_ = content->addEventListener(rt::Event::REMOVED_FROM_STAGE, [self](rt::Event& e) {
+    frameListener_ = content->subscribe(rt::Event::ENTER_FRAME, [self](rt::Event&) { self->onFrame(); });
+    removedListener_ = content->subscribe(rt::Event::REMOVED_FROM_STAGE, [self](rt::Event& e) {
         if (e.target() == e.currentTarget())
             self->stop();
     });
-    stage_ = stage;
     releaseListener_ =
-        stage.lock()->addEventListener(rt::MouseEvent::MOUSE_UP, [self](rt::Event&) { self->drag_ = false; });
+        stage.lock()->subscribe(rt::MouseEvent::MOUSE_UP, [self](rt::Event&) { self->drag_ = false; });
 }
 
 void AppleScroll::stop() {
-    if (auto content = content_.lock()) {
-        content->removeEventListener(pressListener_);
-        content->removeEventListener(frameListener_);
-        content->removeEventListener(removedListener_);
-    }
-    if (auto stage = stage_.lock())
-        stage->removeEventListener(releaseListener_);
-    pressListener_ = frameListener_ = removedListener_ = releaseListener_ = 0;
-    stage_.reset();
+    // The listeners hold the scroller: it may go with the last of them.
+    auto keep = weak_from_this().lock();
+    pressListener_.reset();
+    frameListener_.reset();
+    removedListener_.reset();
+    releaseListener_.reset();
     running_ = false;
     dead_ = true;
     drag_ = false;

@@ -77,11 +77,10 @@ private:
     rt::Point smooth_;
     bool completeAnnounced_ = false;
 
-    rt::ListenerId pressListener_ = 0;
-    rt::ListenerId frameListener_ = 0;
-    rt::ListenerId removedListener_ = 0;
-    std::weak_ptr<rt::EventDispatcher> stage_;
-    rt::ListenerId releaseListener_ = 0;
+    rt::ListenerHandle pressListener_;
+    rt::ListenerHandle frameListener_;
+    rt::ListenerHandle removedListener_;
+    rt::ListenerHandle releaseListener_;
 };
 
 } // namespace game

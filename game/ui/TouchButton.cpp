@@ -10,7 +10,7 @@ namespace game {
 
 TouchButton::TouchButton() {
     // The listener lives on the button itself, so the raw pointer never outlives it.
-    listen(rt::Event::ADDED, this, &TouchButton::onAdded);
+    added_ = subscribe(rt::Event::ADDED, this, &TouchButton::onAdded);
 }
 
 TouchButton::~TouchButton() = default;
@@ -33,7 +33,7 @@ void TouchButton::onAdded(rt::Event& event) {
     // ADDED bubbles up from the art's own children as well.
     if (event.target() != this)
         return;
-    unlisten(rt::Event::ADDED, this, &TouchButton::onAdded);
+    added_.reset();
     sx_ = scaleX();
     sy_ = scaleY();
     wire();
@@ -46,15 +46,14 @@ void TouchButton::wire() {
     if (!target)
         target = self;
     pressTarget_ = target;
-    pressListener_ = target->listen(rt::MouseEvent::MOUSE_DOWN, self, &TouchButton::onPress);
+    pressListener_ = target->subscribe(rt::MouseEvent::MOUSE_DOWN, this, &TouchButton::onPress);
 
     std::weak_ptr<TouchButton> weak = self;
     const auto onStage = [weak](rt::ListenerId id) {
         auto button = weak.lock();
         if (!button || !button->wired_ || !button->stage())
             return;
-        button->stage_ = button->stage()->weak_from_this();
-        button->releaseListener_ = id;
+        button->releaseListener_ = rt::ListenerHandle(*button->stage(), id);
     };
     const auto id = EventManager::stageEvent(
         self, rt::MouseEvent::MOUSE_UP,
@@ -65,20 +64,16 @@ void TouchButton::wire() {
         onStage);
     if (id != 0)
         onStage(id);
-    listen(rt::Event::REMOVED_FROM_STAGE, self, &TouchButton::onRemovedFromStage);
+    removed_ = subscribe(rt::Event::REMOVED_FROM_STAGE, this, &TouchButton::onRemovedFromStage);
 }
 
 void TouchButton::unwire() {
     wired_ = false;
     press_ = false;
-    if (auto target = pressTarget_.lock())
-        target->removeEventListener(pressListener_);
-    if (auto stage = stage_.lock())
-        stage->removeEventListener(releaseListener_);
+    pressListener_.reset();
+    releaseListener_.reset();
     pressTarget_.reset();
-    stage_.reset();
-    pressListener_ = releaseListener_ = 0;
-    unlisten(rt::Event::REMOVED_FROM_STAGE, this, &TouchButton::onRemovedFromStage);
+    removed_.reset();
     tm_.remove();
 }
 

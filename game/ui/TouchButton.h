@@ -58,9 +58,10 @@ private:
     double sy_ = 1;
     TweenManager tm_;
     std::weak_ptr<rt::DisplayObject> pressTarget_;
-    rt::ListenerId pressListener_ = 0;
-    std::weak_ptr<rt::EventDispatcher> stage_;
-    rt::ListenerId releaseListener_ = 0;
+    rt::ListenerHandle added_;
+    rt::ListenerHandle removed_;
+    rt::ListenerHandle pressListener_;
+    rt::ListenerHandle releaseListener_;
 };
 
 } // namespace game

@@ -7,13 +7,11 @@
 namespace game {
 
 void PopUpdate::symbolReady() {
-    auto self = std::static_pointer_cast<PopUpdate>(shared_from_this());
     if (auto update = getChildByName("btn_update"))
-        hooks_.emplace_back(update, update->listen(rt::MouseEvent::CLICK, self, &PopUpdate::onUpdate));
+        hooks_.push_back(update->subscribe(rt::MouseEvent::CLICK, this, &PopUpdate::onUpdate));
     if (auto close = getChildByName("btn_close"))
-        hooks_.emplace_back(close, close->listen(rt::MouseEvent::CLICK, self, &PopUpdate::onClose));
-    hooks_.emplace_back(weak_from_this(),
-                        listen(rt::Event::REMOVED_FROM_STAGE, self, &PopUpdate::onRemovedFromStage));
+        hooks_.push_back(close->subscribe(rt::MouseEvent::CLICK, this, &PopUpdate::onClose));
+    hooks_.push_back(subscribe(rt::Event::REMOVED_FROM_STAGE, this, &PopUpdate::onRemovedFromStage));
 }
 
 void PopUpdate::setup(std::string link, bool closable) {
@@ -42,10 +40,6 @@ void PopUpdate::onRemovedFromStage(rt::Event& e) {
 }
 
 void PopUpdate::unhook() {
-    for (const auto& [target, id] : hooks_) {
-        if (auto t = target.lock())
-            t->removeEventListener(id);
-    }
     hooks_.clear();
 }
 

@@ -36,7 +36,7 @@ private:
 
     std::string link_;
     bool closable_ = false;
-    std::vector<std::pair<std::weak_ptr<rt::EventDispatcher>, rt::ListenerId>> hooks_;
+    std::vector<rt::ListenerHandle> hooks_;
 };
 
 } // namespace game

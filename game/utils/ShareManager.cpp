@@ -31,7 +31,7 @@ struct RunState {
     int count = 0;
     bool prepared = false;
     std::weak_ptr<rt::ShareSheet> sheet;
-    std::vector<rt::ListenerId> listeners;
+    std::vector<rt::ListenerHandle> listeners;
 };
 
 RunState& run() {
@@ -76,7 +76,7 @@ void ShareManager::share() {
         state.prepared = true;
         state.sheet = sheet;
         const auto finishedOn = [&](const char* type, bool counts) {
-            state.listeners.push_back(sheet->addEventListener(type, [counts](rt::Event&) {
+            state.listeners.push_back(sheet->subscribe(type, [counts](rt::Event&) {
                 if (counts)
                     finished();
             }));

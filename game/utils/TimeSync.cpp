@@ -36,15 +36,23 @@ struct RunState {
     std::optional<SharedMemory> store;
     std::shared_ptr<rt::Timer> timer;
     std::weak_ptr<rt::MovieClip> root;
-    std::vector<rt::ListenerId> rootListeners;
+    std::vector<rt::ListenerHandle> rootListeners;
     milliseconds base{0};
     milliseconds counted{0};
     bool loading = false;
     int retries = 0;
     rt::HttpClient::RequestId request = 0;
-    rt::TimerHandle retry = 0;
-    /// Bumped by reset, so an answer of an earlier run changes nothing.
-    unsigned generation = 0;
+    rt::ScheduledCall retry;
+    rt::ListenerHandle tick;
+
+    RunState() = default;
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+    // An answer must not come to a run that has ended.
+    ~RunState() {
+        if (auto* runtime = rt::Runtime::tryCurrent())
+            runtime->http().cancel(request);
+    }
 };
 
 RunState& run() {
@@ -85,12 +93,11 @@ void TimeSync::init(const std::shared_ptr<rt::MovieClip>& root) {
     state.store.emplace(STORE_NAME);
     state.timer = std::make_shared<rt::Timer>(TICK);
     state.timer->start();
-    state.timer->addEventListener(rt::Timer::TIMER, [](rt::Event&) { tick(); });
+    state.tick = state.timer->subscribe(rt::Timer::TIMER, [](rt::Event&) { tick(); });
     if (root) {
+        state.rootListeners.push_back(root->subscribe(rt::Event::ACTIVATE, [](rt::Event&) { onActivate(); }));
         state.rootListeners.push_back(
-            root->addEventListener(rt::Event::ACTIVATE, [](rt::Event&) { onActivate(); }));
-        state.rootListeners.push_back(
-            root->addEventListener(rt::Event::DEACTIVATE, [](rt::Event&) { onDeactivate(); }));
+            root->subscribe(rt::Event::DEACTIVATE, [](rt::Event&) { onDeactivate(); }));
     }
     load();
     const nlohmann::json& stored = state.store->load();
@@ -122,18 +129,15 @@ void TimeSync::load() {
     auto& http = rt::Runtime::current().http();
     http.cancel(state.request);
     const std::string url = rt::Runtime::current().settings().getString("SERVER_BASE_URL") + PATH;
-    const unsigned generation = state.generation;
     state.loading = true;
-    state.request = http.get(url, {{"dummy", std::to_string(deviceNow().count())}},
-                             [generation](const rt::HttpResponse& response) {
-                                 if (generation != run().generation)
-                                     return;
-                                 run().request = 0;
-                                 if (response.ok())
-                                     answered(response.body);
-                                 else
-                                     failed();
-                             });
+    state.request =
+        http.get(url, {{"dummy", std::to_string(deviceNow().count())}}, [](const rt::HttpResponse& response) {
+            run().request = 0;
+            if (response.ok())
+                answered(response.body);
+            else
+                failed();
+        });
 }
 
 void TimeSync::answered(const std::string& body) {
@@ -168,11 +172,7 @@ void TimeSync::failed() {
     state.retries += 1;
     if (state.retries >= RETRY_LIMIT)
         return;
-    const unsigned generation = state.generation;
-    state.retry = rt::Runtime::current().scheduler().delay(TICK * state.retries, [generation] {
-        if (generation == run().generation)
-            load();
-    });
+    state.retry = rt::Runtime::current().scheduler().schedule(TICK * state.retries, [] { load(); });
 }
 
 void TimeSync::tick() {

@@ -47,20 +47,13 @@ VersionCheck::VersionCheck(std::string url) {
     request_.method = rt::HttpMethod::Post;
     request_.url = std::move(url);
     request_.query = {{"dummy", std::to_string(rt::Runtime::current().clock().deviceTime().count())}};
-    if (Framework::current().data) {
-        data_ = Framework::current().data;
-        initListener_ =
-            Framework::current().data->addEventListener(rt::Event::INIT, [this](rt::Event&) { send(); });
-    }
+    if (auto& data = Framework::current().data)
+        initListener_ = data->subscribe(rt::Event::INIT, [this](rt::Event&) { send(); });
 }
 
 VersionCheck::~VersionCheck() {
-    if (auto data = data_.lock())
-        data->removeEventListener(initListener_);
     if (auto* runtime = rt::Runtime::tryCurrent())
         runtime->http().cancel(loading_);
-    if (pop_)
-        pop_->removeEventListener(popListener_);
 }
 
 std::string VersionCheck::platformName() {
@@ -107,7 +100,7 @@ void VersionCheck::show(bool closable) {
     pop_->setScaleY(Framework::current().root->scaleY());
     pop_->setX(0);
     pop_->setY(0);
-    popListener_ = pop_->addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event& e) {
+    popListener_ = pop_->subscribe(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event& e) {
         if (e.target() == e.currentTarget())
             dispatchEvent(rt::Event(rt::Event::COMPLETE));
     });

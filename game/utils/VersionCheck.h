@@ -49,9 +49,8 @@ private:
     rt::HttpRequest request_;
     std::string url_update_;
     std::shared_ptr<PopUpdate> pop_;
-    std::weak_ptr<rt::EventDispatcher> data_;
-    rt::ListenerId initListener_ = 0;
-    rt::ListenerId popListener_ = 0;
+    rt::ListenerHandle initListener_;
+    rt::ListenerHandle popListener_;
     rt::HttpClient::RequestId loading_ = 0;
     bool sent_ = false;
 };

@@ -123,4 +123,16 @@ bool MixerSoundSystem::voiceEnded(Voice voice) const {
     return static_cast<std::int32_t>(finished[channel].load(std::memory_order_acquire) - ordinal) >= 0;
 }
 
+std::vector<SoundSystem::Voice> MixerSoundSystem::takeEnded() {
+    // The mixer's channels are few and fixed: each finish counted since the last call is the
+    // end of the next sound started on that channel.
+    std::vector<Voice> ended;
+    for (std::size_t channel = 0; channel < taken_.size(); ++channel) {
+        const std::uint32_t finishes = finished[channel].load(std::memory_order_acquire);
+        for (; taken_[channel] != finishes; ++taken_[channel])
+            ended.push_back((static_cast<Voice>(channel) << 32) | (taken_[channel] + 1));
+    }
+    return ended;
+}
+
 } // namespace rt

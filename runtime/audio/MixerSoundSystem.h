@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rt {
 
@@ -40,6 +41,7 @@ protected:
     void setVoiceVolume(Voice voice, double volume) override;
     void stopVoice(Voice voice) override;
     bool voiceEnded(Voice voice) const override;
+    std::vector<Voice> takeEnded() override;
 
 private:
     /// Keeps construction to `open`, while still letting make_shared reach the constructor.
@@ -56,6 +58,8 @@ private:
     static int mixerChannelOf(Voice voice) { return static_cast<int>(voice >> 32); }
 
     std::array<std::uint32_t, MIXER_CHANNELS> started_{};
+    /// Finishes per mixer channel already handed on by `takeEnded`.
+    std::array<std::uint32_t, MIXER_CHANNELS> taken_{};
 };
 
 } // namespace rt

@@ -1,22 +1,49 @@
 #include "runtime/audio/RecordingSoundSystem.h"
 
 #include "runtime/Log.h"
+#include "runtime/audio/RecordedSound.h"
+
+#include <SDL2/SDL.h>
 
 namespace rt {
 
+namespace {
+
+/// The length of one play of a WAV file, from its format and sample count; empty for a file
+/// SDL does not read as WAV.
+std::optional<std::chrono::milliseconds> wavLength(const std::filesystem::path& file) {
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.string().c_str(), &spec, &samples, &bytes))
+        return std::nullopt;
+    SDL_FreeWAV(samples);
+    const std::uint64_t frameBytes = std::uint64_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frameBytes == 0 || spec.freq <= 0)
+        return std::nullopt;
+    // Rounded up: a voice is over only once its last sample has played.
+    const std::uint64_t frames = bytes / frameBytes;
+    return std::chrono::milliseconds((frames * 1000 + std::uint64_t(spec.freq) - 1) /
+                                     std::uint64_t(spec.freq));
+}
+
+} // namespace
+
 std::shared_ptr<Sound> RecordingSoundSystem::load(const std::filesystem::path& file) {
     std::error_code error;
-    if (requireFiles_ && !std::filesystem::is_regular_file(file, error)) {
+    const bool exists = std::filesystem::is_regular_file(file, error);
+    if (requireFiles_ && !exists) {
         Log::warning("sound: cannot read " + file.string());
         return nullptr;
     }
-    return std::make_shared<Sound>(file.stem().string());
+    return std::make_shared<RecordedSound>(file.stem().string(), exists ? wavLength(file) : std::nullopt);
 }
 
 std::vector<std::string> RecordingSoundSystem::playingNames() const {
     std::vector<std::string> names;
     for (const auto& [voice, sounding] : sounding_)
-        names.push_back(sounding.name);
+        if (!playedOut(sounding))
+            names.push_back(sounding.name);
     return names;
 }
 
@@ -28,8 +55,8 @@ std::vector<std::pair<std::string, double>> RecordingSoundSystem::playingVolumes
 }
 
 void RecordingSoundSystem::finish(const SoundChannel& channel) {
-    if (auto voice = voiceOf(channel.id()))
-        sounding_.erase(*voice);
+    if (auto voice = voiceOf(channel.id()); voice && forget(*voice))
+        finished_.push_back(*voice);
 }
 
 std::optional<double> RecordingSoundSystem::backEndVolume(const SoundChannel& channel) const {
@@ -37,7 +64,7 @@ std::optional<double> RecordingSoundSystem::backEndVolume(const SoundChannel& ch
     if (!voice)
         return std::nullopt;
     auto it = sounding_.find(*voice);
-    if (it == sounding_.end())
+    if (it == sounding_.end() || playedOut(it->second))
         return std::nullopt;
     return it->second.volume;
 }
@@ -46,22 +73,56 @@ std::optional<SoundSystem::Voice> RecordingSoundSystem::startVoice(const Sound& 
                                                                    double volume) {
     plays_.push_back(Play{sound.name(), loops, volume});
     const Voice voice = nextVoice_++;
-    sounding_.emplace(voice, Voiced{sound.name(), volume});
+    std::optional<Endings::iterator> end;
+    const auto* recorded = dynamic_cast<const RecordedSound*>(&sound);
+    if (clock_ && recorded && recorded->length())
+        end = endings_.emplace(clock_->runTime() + *recorded->length() * (std::int64_t(loops) + 1), voice);
+    sounding_.emplace(voice, Voiced{sound.name(), volume, end});
     return voice;
 }
 
 void RecordingSoundSystem::setVoiceVolume(Voice voice, double volume) {
     auto it = sounding_.find(voice);
-    if (it != sounding_.end())
+    if (it != sounding_.end() && !playedOut(it->second))
         it->second.volume = volume;
 }
 
 void RecordingSoundSystem::stopVoice(Voice voice) {
-    sounding_.erase(voice);
+    forget(voice);
+}
+
+bool RecordingSoundSystem::forget(Voice voice) {
+    auto it = sounding_.find(voice);
+    if (it == sounding_.end())
+        return false;
+    if (it->second.end)
+        endings_.erase(*it->second.end);
+    sounding_.erase(it);
+    return true;
+}
+
+bool RecordingSoundSystem::playedOut(const Voiced& voiced) const {
+    return voiced.end && clock_->runTime() >= (*voiced.end)->first;
 }
 
 bool RecordingSoundSystem::voiceEnded(Voice voice) const {
-    return !sounding_.contains(voice);
+    auto it = sounding_.find(voice);
+    return it == sounding_.end() || playedOut(it->second);
+}
+
+std::vector<SoundSystem::Voice> RecordingSoundSystem::takeEnded() {
+    std::vector<Voice> ended = std::move(finished_);
+    finished_.clear();
+    if (!clock_)
+        return ended;
+    const auto now = clock_->runTime();
+    while (!endings_.empty() && endings_.begin()->first <= now) {
+        const Voice voice = endings_.begin()->second;
+        endings_.erase(endings_.begin());
+        sounding_.erase(voice);
+        ended.push_back(voice);
+    }
+    return ended;
 }
 
 } // namespace rt

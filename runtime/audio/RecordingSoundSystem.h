@@ -1,7 +1,11 @@
 #pragma once
 
+#include "runtime/Clock.h"
 #include "runtime/audio/SoundSystem.h"
 
+#include <chrono>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,10 +14,17 @@ namespace rt {
 
 /// A silent back end for headless runs and tests: it plays nothing and records what was asked.
 ///
-/// Every sound "plays" until the test ends it with `finish` (as if it had played out) or the
-/// game stops it; its end is delivered by `deliverEnded()` like the real one's.
+/// Given a clock, a sound whose length is known (a WAV file) plays out as the mixer would play
+/// it: its voice ends once its length times its plays have passed on that clock, and the end
+/// is delivered by `deliverEnded()` like the real one's. Without a clock, or for a sound of
+/// unknown length, it plays until the test ends it with `finish` (as if it had played out) or
+/// the game stops it. Ended voices are found by their end times, not by looking at every
+/// voice each frame.
 class RecordingSoundSystem final : public SoundSystem {
 public:
+    /// The clock (often the runtime's, which outlives the system) decides when sounds end.
+    explicit RecordingSoundSystem(const Clock* clock = nullptr) : clock_(clock) {}
+
     /// One start, as the game asked for it.
     struct Play {
         std::string name;
@@ -40,24 +51,35 @@ public:
     /// has ended.
     std::optional<double> backEndVolume(const SoundChannel& channel) const;
 
-    RecordingSoundSystem() = default;
-
 protected:
     std::optional<Voice> startVoice(const Sound& sound, int loops, double volume) override;
     void setVoiceVolume(Voice voice, double volume) override;
     void stopVoice(Voice voice) override;
     bool voiceEnded(Voice voice) const override;
+    std::vector<Voice> takeEnded() override;
 
 private:
+    using Endings = std::multimap<std::chrono::milliseconds, SoundSystem::Voice>;
     struct Voiced {
         std::string name;
         double volume;
+        std::optional<Endings::iterator> end;
     };
 
+    bool playedOut(const Voiced& voiced) const;
+    /// Forgets a voice that ends some other way than playing out.
+    bool forget(Voice voice);
+
+    const Clock* clock_;
     bool requireFiles_ = true;
     std::vector<Play> plays_;
     Voice nextVoice_ = 1;
     std::map<Voice, Voiced> sounding_;
+    /// Voices with an end time, soonest first; an entry whose voice was stopped meanwhile is
+    /// skipped when its time comes.
+    Endings endings_;
+    /// Voices ended by `finish`, not yet taken.
+    std::vector<Voice> finished_;
 };
 
 } // namespace rt

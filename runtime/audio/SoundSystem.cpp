@@ -15,6 +15,7 @@ std::shared_ptr<SoundChannel> SoundSystem::play(const std::shared_ptr<Sound>& so
     const SoundChannel::Id id = nextId_++;
     auto channel = std::make_shared<SoundChannel>(weak_from_this(), id, sound->name(), loops, volume);
     channels_.emplace(id, Record{*voice, channel, sound, std::nullopt});
+    voices_.emplace(*voice, id);
     return channel;
 }
 
@@ -31,6 +32,7 @@ void SoundSystem::stopChannel(SoundChannel::Id id) {
     // A voice that has already played out is reported as such, not as stopped.
     it->second.ended = voiceEnded(it->second.voice) ? SoundEnd::PlayedOut : SoundEnd::Stopped;
     stopVoice(it->second.voice);
+    stopped_.push_back(id);
 }
 
 bool SoundSystem::isChannelPlaying(SoundChannel::Id id) const {
@@ -51,21 +53,32 @@ void SoundSystem::stopAll() {
 }
 
 void SoundSystem::deliverEnded() {
+    std::vector<SoundChannel::Id> due = std::move(stopped_);
+    stopped_.clear();
+    for (const Voice voice : takeEnded()) {
+        auto found = voices_.find(voice);
+        if (found == voices_.end())
+            continue;
+        Record& record = channels_.at(found->second);
+        if (!record.ended)
+            record.ended = SoundEnd::PlayedOut;
+        due.push_back(found->second);
+    }
+    // In start order, as one pass over the table would give them.
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
     std::vector<std::shared_ptr<SoundChannel>> ended;
     std::vector<SoundEnd> reasons;
-    for (auto it = channels_.begin(); it != channels_.end();) {
-        Record& record = it->second;
-        if (!record.ended && voiceEnded(record.voice))
-            record.ended = SoundEnd::PlayedOut;
-        if (!record.ended) {
-            ++it;
+    for (const SoundChannel::Id id : due) {
+        auto it = channels_.find(id);
+        if (it == channels_.end())
             continue;
-        }
-        if (auto channel = record.channel.lock()) {
+        if (auto channel = it->second.channel.lock()) {
             ended.push_back(std::move(channel));
-            reasons.push_back(*record.ended);
+            reasons.push_back(*it->second.ended);
         }
-        it = channels_.erase(it);
+        voices_.erase(it->second.voice);
+        channels_.erase(it);
     }
     // Listeners run after the bookkeeping, so one that plays or stops a sound sees a
     // consistent table.

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace rt {
@@ -53,6 +54,10 @@ protected:
     virtual void stopVoice(Voice voice) = 0;
     /// True once the voice has stopped sounding, whatever the reason. Must be cheap.
     virtual bool voiceEnded(Voice voice) const = 0;
+    /// The voices that have played out since the last call (any order; voices already stopped
+    /// may be among them). Called once per delivery, so that only what ended is looked at,
+    /// however many channels are open.
+    virtual std::vector<Voice> takeEnded() = 0;
     /// The voice of a channel that has not yet been delivered as ended.
     std::optional<Voice> voiceOf(SoundChannel::Id id) const;
 
@@ -72,6 +77,9 @@ private:
 
     SoundChannel::Id nextId_ = 1;
     std::map<SoundChannel::Id, Record> channels_;
+    std::unordered_map<Voice, SoundChannel::Id> voices_;
+    /// Channels stopped since the last delivery.
+    std::vector<SoundChannel::Id> stopped_;
 };
 
 } // namespace rt

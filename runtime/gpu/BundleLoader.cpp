@@ -6,6 +6,8 @@
 #include "runtime/gpu/Bundle.h"
 #include "runtime/gpu/BundleReader.h"
 
+#include <future>
+
 namespace rt::gpu {
 
 std::shared_ptr<BundleLoader> BundleLoader::create() {
@@ -26,25 +28,30 @@ void BundleLoader::start(std::filesystem::path path, std::string bytes) {
         scheduler.cancel(pending_);
     bundle_.reset();
     error_.clear();
+    // The reader touches nothing of the runtime: it may run beside the loop.
+    auto conversion = std::make_shared<std::future<Outcome>>(
+        std::async(std::launch::async, [path = std::move(path), bytes = std::move(bytes)] {
+            Outcome outcome;
+            outcome.bundle = path.empty() ? BundleReader::readBytes(bytes, outcome.error)
+                                          : BundleReader::readFile(path, outcome.error);
+            return outcome;
+        }));
     // The call holds the loader: a caller may let go of it as soon as it has listened.
     auto self = std::static_pointer_cast<BundleLoader>(shared_from_this());
-    pending_ = scheduler.delay(std::chrono::milliseconds(0),
-                               [self, path = std::move(path), bytes = std::move(bytes)] {
-                                   self->pending_ = 0;
-                                   self->finish(path, bytes);
-                               });
+    pending_ = scheduler.delay(std::chrono::milliseconds(0), [self, conversion] {
+        self->pending_ = 0;
+        self->finish(conversion->get());
+    });
 }
 
-void BundleLoader::finish(const std::filesystem::path& path, const std::string& bytes) {
-    std::string why;
-    auto bundle = path.empty() ? BundleReader::readBytes(bytes, why) : BundleReader::readFile(path, why);
-    if (!bundle) {
-        error_ = why;
-        rt::Log::error("bundle not converted: " + why);
+void BundleLoader::finish(Outcome outcome) {
+    if (!outcome.bundle) {
+        error_ = std::move(outcome.error);
+        rt::Log::error("bundle not converted: " + error_);
         dispatchEvent(rt::Event(rt::Event::IO_ERROR));
         return;
     }
-    bundle_ = std::move(bundle);
+    bundle_ = std::move(outcome.bundle);
     dispatchEvent(rt::Event(rt::Event::COMPLETE));
 }
 

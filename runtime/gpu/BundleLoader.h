@@ -11,10 +11,12 @@ namespace rt::gpu {
 
 class Bundle;
 
-/// Converts a bundle archive asynchronously: `load` returns at once, and on a later turn of
-/// the loop (through the runtime's scheduler) the archive is read and converted, then the
-/// loader sends COMPLETE with `bundle()` set, or IO_ERROR with `error()` saying why (also
-/// logged).
+/// Converts a bundle archive asynchronously: `load` returns at once and the archive is read and
+/// converted on a thread of its own (so that two bundles loaded together decode their atlases
+/// side by side); on a later turn of the loop (through the runtime's scheduler) the loader
+/// takes the outcome, waiting for the thread if it is not done yet, and sends COMPLETE with
+/// `bundle()` set, or IO_ERROR with `error()` saying why (also logged). The turn is the same
+/// whatever the thread's speed, so a virtual clock sees the same frames every run.
 ///
 /// Ownership: made by `create()` only, so it lives in a shared_ptr; it keeps itself alive until
 /// it has sent its outcome, so a caller may drop it right after `load`. Listen before calling
@@ -39,8 +41,13 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    struct Outcome {
+        std::shared_ptr<Bundle> bundle;
+        std::string error;
+    };
+
     void start(std::filesystem::path path, std::string bytes);
-    void finish(const std::filesystem::path& path, const std::string& bytes);
+    void finish(Outcome outcome);
 
     rt::TimerHandle pending_ = 0;
     std::shared_ptr<Bundle> bundle_;

@@ -40,6 +40,7 @@ void GpuRenderer::drawLayers(Canvas& canvas) {
     for (const auto& layer : GpuLayer::layers())
         drawLayer(canvas, *layer);
     textures_.endFrame();
+    patches_.endFrame();
 }
 
 void GpuRenderer::drawLayer(Canvas& canvas, const GpuLayer& layer) {
@@ -111,15 +112,13 @@ void GpuRenderer::drawContent(Canvas& canvas, const GpuDisplayObject& object, co
     const int bottom = std::clamp(int(std::ceil(region.bottom())), top, converted.height());
     if (right <= left || bottom <= top)
         return;
-    const rt::render::ImageView whole = converted.view();
-    const rt::render::ImageView view{whole.row(top) + left, right - left, bottom - top, whole.stride};
     const double unit = 1.0 / texture.scale();
     const Matrix imageToDevice = Matrix(unit, 0, 0, unit, 0, 0).concatenated(toDevice);
     rt::render::ImagePaint::Options options;
     options.smoothing = image->smoothing();
     options.alpha = std::min(alpha, 1.0);
     options.tint = image->color();
-    canvas.drawImage(view, imageToDevice, options);
+    patches_.draw(canvas, converted, {left, top, right, bottom}, imageToDevice, options);
 }
 
 void GpuRenderer::drawMasked(Canvas& canvas, const GpuDisplayObject& object, const Matrix& toDevice,

@@ -2,6 +2,7 @@
 
 #include "runtime/Matrix.h"
 #include "runtime/render/Canvas.h"
+#include "runtime/render/PatchCache.h"
 #include "runtime/render/Rasterizer.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/TextureCache.h"
@@ -22,7 +23,8 @@ class GpuLayer;
 /// offscreen layer and cut by the coverage of its mask's drawn content.
 ///
 /// Ownership: keeps premultiplied copies of the textures' pixels (converted again when a
-/// bitmap changes, dropped when no longer drawn) and its offscreen layers. One thread only.
+/// bitmap changes, dropped when no longer drawn), the pixels of still images (PatchCache) and
+/// its offscreen layers. One thread only.
 class GpuRenderer final {
 public:
     GpuRenderer() = default;
@@ -49,6 +51,7 @@ private:
     void releaseLayer(std::unique_ptr<rt::render::Canvas> layer);
 
     rt::render::TextureCache textures_;
+    rt::render::PatchCache patches_;
     rt::render::Rasterizer rasterizer_;
     std::vector<std::unique_ptr<rt::render::Canvas>> freeLayers_;
     /// Global-to-device transform of the layer being drawn, for masks with a parent.

@@ -10,7 +10,8 @@ namespace rt {
 class BitmapData;
 
 /// Turns a PNG or JPEG picture into a BitmapData (straight RGBA), from bytes that came from
-/// outside or from a file that the app ships.
+/// outside or from a file that the app ships. PNG is decoded straight into the bitmap's own
+/// pixels. Safe to call from several threads at once.
 class PictureDecoder final {
 public:
     PictureDecoder() = delete;

@@ -1,12 +1,30 @@
 #include "runtime/render/CoverageMask.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace rt::render {
 
+namespace {
+
+/// The weight the canvas blends a coverage with (see Canvas), and back to a coverage that
+/// gives that weight again.
+std::uint16_t weightOf(float coverage) {
+    constexpr float kFull = 1.0f - 1.0f / 512;
+    if (coverage >= kFull)
+        return 256;
+    return coverage > 0 ? static_cast<std::uint16_t>(coverage * 256.0f + 0.5f) : 0;
+}
+
+float coverageOf(std::uint16_t weight) {
+    return static_cast<float>(weight) / 256.0f;
+}
+
+} // namespace
+
 void CoverageMask::clear() {
     runs_.clear();
-    values_.clear();
+    weights_.clear();
     bounds_ = {};
 }
 
@@ -21,26 +39,30 @@ void CoverageMask::grow(int y, int x0, int count) {
 
 void CoverageMask::row(int y, int x0, int count, const float* coverage) {
     grow(y, x0, count);
-    runs_.push_back({y, x0, count, -1.0f, static_cast<std::uint32_t>(values_.size())});
-    values_.insert(values_.end(), coverage, coverage + count);
+    runs_.push_back({y, x0, count, kRow, static_cast<std::uint32_t>(weights_.size())});
+    std::transform(coverage, coverage + count, std::back_inserter(weights_), weightOf);
 }
 
 void CoverageMask::span(int y, int x0, int count, float coverage) {
     grow(y, x0, count);
-    runs_.push_back({y, x0, count, coverage, 0});
+    runs_.push_back({y, x0, count, weightOf(coverage), 0});
 }
 
 void CoverageMask::replay(SpanSink& sink) const {
     for (const Run& r : runs_) {
-        if (r.value < 0)
-            sink.row(r.y, r.x0, r.count, values_.data() + r.offset);
-        else
-            sink.span(r.y, r.x0, r.count, r.value);
+        if (r.weight == kRow) {
+            replayed_.resize(static_cast<std::size_t>(r.count));
+            std::transform(weights_.begin() + r.offset, weights_.begin() + r.offset + r.count,
+                           replayed_.begin(), coverageOf);
+            sink.row(r.y, r.x0, r.count, replayed_.data());
+        } else {
+            sink.span(r.y, r.x0, r.count, coverageOf(r.weight));
+        }
     }
 }
 
 std::size_t CoverageMask::byteSize() const {
-    return runs_.size() * sizeof(Run) + values_.size() * sizeof(float);
+    return runs_.size() * sizeof(Run) + weights_.size() * sizeof(std::uint16_t);
 }
 
 } // namespace rt::render

@@ -39,7 +39,7 @@ ImagePaint::ImagePaint(const ImageView& image, const Matrix& imageToDevice, Opti
                 std::abs(imageToDevice.determinant()) < 1e-12),
       smoothing_(options.smoothing),
       alpha256_(static_cast<std::uint32_t>(std::lround(std::clamp(options.alpha, 0.0, 1.0) * 256))),
-      tint_(options.tint & 0xFFFFFF) {
+      tint_(options.tint & 0xFFFFFF), opaque_(options.opaque && !singular_ && alpha256_ == 256) {
     const Matrix& m = imageToDevice;
     if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
         m.ty == std::floor(m.ty) && std::abs(m.tx) < 1e9 && std::abs(m.ty) < 1e9) {

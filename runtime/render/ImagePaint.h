@@ -22,12 +22,16 @@ public:
         /// Multiplies red, green and blue by this 0xRRGGBB colour (white leaves them alone):
         /// text is rendered white once and tinted here.
         std::uint32_t tint = 0xFFFFFF;
+        /// The image has no translucent texel: fully covered pixels are then copied, not
+        /// blended.
+        bool opaque = false;
     };
 
     /// `imageToDevice` must be invertible; a singular transform shows nothing.
     ImagePaint(const ImageView& image, const Matrix& imageToDevice, Options options);
 
     void shade(int y, int x0, int count, Pixel* out) const override;
+    bool opaque() const override { return opaque_; }
 
 private:
     void shadeUpright(std::int64_t fu, std::int64_t fv, std::int64_t du, int count, Pixel* out) const;
@@ -39,6 +43,7 @@ private:
     bool smoothing_;
     std::uint32_t alpha256_;
     std::uint32_t tint_;
+    bool opaque_;
     /// Device pixels map to texels by a whole-number shift: copy without sampling.
     bool integerShift_ = false;
     int shiftX_ = 0;

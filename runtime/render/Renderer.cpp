@@ -44,12 +44,14 @@ Renderer::~Renderer() = default;
 void Renderer::renderFrame(Canvas& canvas, const DisplayObject& root) {
     stats_ = {};
     canvas.setClip(canvas.rect());
-    canvas.clear(fromArgb(0xFF000000u | (background_ & 0xFFFFFF)));
+    // Rows that the opaque backdrop of the play field covers are never cleared.
+    canvas.deferClear(fromArgb(0xFF000000u | (background_ & 0xFFFFFF)));
     if (underlay_)
         underlay_(canvas);
     drawObject(canvas, root, root.matrix(), 1.0, false, false);
     if (overlay_ && overlay_->parent() == nullptr && overlay_.get() != &root)
         drawObject(canvas, *overlay_, overlay_->matrix(), 1.0, false, false);
+    canvas.settle();
     endFrame();
 }
 
@@ -128,7 +130,8 @@ void Renderer::drawContent(Canvas& canvas, const DisplayObject& object, const Ma
             return;
         }
         const Texture& texture = textures_.get(data);
-        canvas.drawImage(texture.view(), toDevice, {.smoothing = bitmap->smoothing(), .alpha = alpha});
+        patches_.draw(canvas, texture, {0, 0, texture.width(), texture.height()}, toDevice,
+                      {.smoothing = bitmap->smoothing(), .alpha = alpha});
     } else if (const auto* field = dynamic_cast<const TextField*>(&object)) {
         if (offCanvas(canvas, toDevice, field->boxWidth(), field->boxHeight()))
             return;
@@ -153,6 +156,14 @@ void Renderer::drawLayered(Canvas& canvas, const DisplayObject& object, const Ma
     if (area.empty())
         return;
     ++stats_.layers;
+    const LayerCache::Key key{&object,        LayerCache::fingerprint(object),
+                              toDevice,       maskToDevice,
+                              area,           canvas.clip(),
+                              canvas.width(), canvas.height()};
+    if (const Canvas* kept = layers_.find(key)) {
+        canvas.drawImage(kept->view(), area.left, area.top, alpha);
+        return;
+    }
     const int w = area.right - area.left, h = area.bottom - area.top;
     const Matrix toLayer = shift(-area.left, -area.top);
     std::unique_ptr<Canvas> layer = acquireLayer(w, h);
@@ -170,7 +181,8 @@ void Renderer::drawLayered(Canvas& canvas, const DisplayObject& object, const Ma
         releaseLayer(std::move(coverage));
     }
     canvas.drawImage(layer->view(), area.left, area.top, alpha);
-    releaseLayer(std::move(layer));
+    if (auto refused = layers_.keep(key, std::move(layer)))
+        releaseLayer(std::move(refused));
 }
 
 std::unique_ptr<Canvas> Renderer::acquireLayer(int width, int height) {
@@ -192,6 +204,8 @@ void Renderer::releaseLayer(std::unique_ptr<Canvas> layer) {
 void Renderer::endFrame() {
     shapes_.endFrame();
     textures_.endFrame();
+    patches_.endFrame();
+    layers_.endFrame();
     // Layers keep their memory between frames; a few are enough for the nesting seen in play.
     if (freeLayers_.size() > 4)
         freeLayers_.resize(4);

@@ -2,6 +2,8 @@
 
 #include "runtime/Matrix.h"
 #include "runtime/render/Canvas.h"
+#include "runtime/render/LayerCache.h"
+#include "runtime/render/PatchCache.h"
 #include "runtime/render/ShapePainter.h"
 #include "runtime/render/TextPainter.h"
 #include "runtime/render/TextureCache.h"
@@ -33,8 +35,9 @@ namespace rt::render {
 /// colour, exactly), cut by the mask's coverage and composited with the object's alpha.
 ///
 /// Ownership: the renderer keeps caches (flattened shapes, converted bitmaps, rendered text
-/// runs, offscreen layers) and refers to the font library, which must outlive it. The
-/// underlay callback and the overlay are held until replaced. One thread only.
+/// runs, still images and still layers as finished pixels, spare offscreen layers) and refers to the font
+/// library, which must outlive it. The underlay callback and the overlay are held until replaced. One thread
+/// only.
 class Renderer final {
 public:
     /// Draws beneath the display list, into the frame's canvas in root coordinates.
@@ -74,6 +77,8 @@ public:
     const TextPainter& text() const { return text_; }
     const ShapePainter& shapes() const { return shapes_; }
     const TextureCache& textures() const { return textures_; }
+    const PatchCache& patches() const { return patches_; }
+    const LayerCache& layers() const { return layers_; }
 
 private:
     void drawObject(Canvas& canvas, const DisplayObject& object, const Matrix& toDevice, double alpha,
@@ -88,6 +93,8 @@ private:
     TextPainter text_;
     ShapePainter shapes_;
     TextureCache textures_;
+    PatchCache patches_;
+    LayerCache layers_;
     Underlay underlay_;
     std::shared_ptr<DisplayObject> overlay_;
     std::uint32_t background_ = 0xFFFFFF;

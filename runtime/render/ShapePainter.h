@@ -38,6 +38,7 @@ public:
 
     std::size_t cachedDrawings() const { return cache_.size(); }
     std::size_t cachedMasks() const { return masks_.size(); }
+    std::size_t cachedMaskBytes() const { return maskBytes_; }
     /// How many layers were rasterised so far (misses of the coverage cache).
     std::uint64_t rasterised() const { return rasterised_; }
 
@@ -76,7 +77,9 @@ private:
     void rasterise(const ShapeGeometry::Layer& layer, const Matrix& toDevice, const PixelRect& clip,
                    CoverageMask& out);
 
-    static constexpr std::size_t kMaskBudget = 32u << 20;
+    // Enough for a hundred busy screens of shapes (about 1.4 MB of coverage each), so the cost
+    // of a shape does not grow with their number.
+    static constexpr std::size_t kMaskBudget = 160u << 20;
 
     std::unordered_map<Key, Entry, KeyHash> cache_;
     std::unordered_map<MaskKey, MaskEntry, MaskKeyHash> masks_;

@@ -57,10 +57,19 @@ const TextPainter::Run* TextPainter::run(TTF_Font* font, const std::string& text
     r.advance = w;
     r.ascent = TTF_FontAscent(font);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    r.texture = Texture::fromSurface(surface);
+    // White glyphs: the picture's alpha is all there is to keep.
+    const Texture white = Texture::fromSurface(surface);
     SDL_FreeSurface(surface);
+    r.width = white.width();
+    r.height = white.height();
+    const ImageView view = white.view();
+    r.coverage.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+    for (int y = 0; y < r.height; ++y)
+        std::transform(view.row(y), view.row(y) + r.width,
+                       r.coverage.begin() + static_cast<long>(y) * r.width,
+                       [](Pixel p) { return static_cast<std::uint8_t>(alphaOf(p)); });
     ++rendered_;
-    bytes_ += r.texture.byteSize();
+    bytes_ += r.coverage.size();
     lru_.push_front(key);
     r.age = lru_.begin();
     auto [it, inserted] = entries_.emplace(std::move(key), std::move(r));
@@ -72,10 +81,18 @@ void TextPainter::evict() {
     // The newest run stays even when it alone exceeds the budget: it is about to be drawn.
     while (bytes_ > budget_ && lru_.size() > 1) {
         auto it = entries_.find(lru_.back());
-        bytes_ -= it->second.texture.byteSize();
+        bytes_ -= it->second.coverage.size();
         entries_.erase(it);
         lru_.pop_back();
     }
+}
+
+const Texture& TextPainter::picture(const Run& run) {
+    picture_ = Texture(run.width, run.height);
+    Pixel* out = picture_.data();
+    for (std::size_t i = 0; i < run.coverage.size(); ++i)
+        out[i] = premultiply(255, 255, 255, run.coverage[i]);
+    return picture_;
 }
 
 void TextPainter::draw(Canvas& canvas, const TextField& field, const Matrix& m, double alpha,
@@ -134,12 +151,15 @@ void TextPainter::draw(Canvas& canvas, const TextField& field, const Matrix& m, 
             if (r == nullptr)
                 continue;
             const double top = baseline - r->ascent * unit;
-            if (!r->texture.empty()) {
+            if (r->width > 0 && r->height > 0) {
                 Matrix place(unit, 0, 0, unit, x, top);
-                Matrix toDevice = place.concatenated(m);
+                const Matrix toDevice = place.concatenated(m);
                 if (upright && std::abs(toDevice.a - 1) < kSnap && std::abs(toDevice.d - 1) < kSnap)
-                    toDevice = Matrix(1, 0, 0, 1, std::round(toDevice.tx), std::round(toDevice.ty));
-                canvas.drawImage(r->texture.view(), toDevice, options);
+                    canvas.fillMask(r->coverage.data(), r->width, r->height,
+                                    static_cast<int>(std::round(toDevice.tx)),
+                                    static_cast<int>(std::round(toDevice.ty)), options.tint, options.alpha);
+                else
+                    canvas.drawImage(picture(*r).view(), toDevice, options);
             }
             x += r->advance * unit;
         }

@@ -3,12 +3,40 @@
 #include "runtime/BitmapData.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <atomic>
 
 namespace rt::render {
 
+namespace {
+
+std::uint64_t nextId() {
+    // Textures are made on the main thread and on the decoders' threads alike.
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
 Texture::Texture(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0), id_(nextId()) {}
+
+bool Texture::opaqueIn(const PixelRect& area) const {
+    const PixelRect r = area.intersect({0, 0, width_, height_});
+    if (r.empty())
+        return false;
+    const auto key = std::make_tuple(r.left, r.top, r.right, r.bottom);
+    if (auto known = opaqueAreas_.find(key); known != opaqueAreas_.end())
+        return known->second;
+    bool opaque = true;
+    for (int y = r.top; y < r.bottom && opaque; ++y) {
+        const Pixel* row = pixels_.data() + static_cast<long>(y) * width_;
+        opaque = std::all_of(row + r.left, row + r.right, [](Pixel p) { return alphaOf(p) == 255; });
+    }
+    opaqueAreas_.emplace(key, opaque);
+    return opaque;
+}
 
 Texture Texture::fromBitmapData(const BitmapData& data) {
     Texture t(data.width(), data.height());

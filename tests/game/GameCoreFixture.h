@@ -73,8 +73,10 @@ protected:
     std::filesystem::path storeFile(const std::string& name = GameData::STORE_NAME) const {
         return folder_.path() / rt::StoreRegistry::fileNameFor(name);
     }
-    /// What the disk holds for a store, read apart from the running game; nothing without a file.
+    /// What the disk holds for a store, read apart from the running game once the writes
+    /// handed over so far have landed; nothing without a file.
     std::optional<nlohmann::json> onDisk(const std::string& name) const {
+        runtime_->stores().waitUntilWritten();
         std::ifstream in(storeFile(name));
         if (!in)
             return std::nullopt;

@@ -68,6 +68,7 @@ TEST_F(LocalStoreTest, CrashBeforeTheRenameKeepsTheOldStore) {
         auto& store = stores.open("save");
         store.data()["gold"] = 1;
         ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(stores.waitUntilWritten());
         file = store.file();
         // What a crash mid-flush leaves: a half-written temporary file beside the store.
         writeFile(store.tempFile(), R"({"gold": 2, "tru)");
@@ -100,6 +101,7 @@ TEST_F(LocalStoreTest, UnreadableFileOpensEmptyAndIsKeptAside) {
         // The store works on: the next flush writes a fresh file and keeps the bad one.
         store.data()["gold"] = 3;
         EXPECT_TRUE(store.flush());
+        EXPECT_TRUE(stores.waitUntilWritten());
         EXPECT_EQ(filesIn(own.path()).size(), 2u);
     }
     EXPECT_EQ(logged.size(), std::size(cases));
@@ -112,6 +114,7 @@ TEST_F(LocalStoreTest, ClearEmptiesAndDeletesTheFile) {
     ASSERT_TRUE(store.flush());
     store.clear();
     EXPECT_TRUE(store.data().empty());
+    ASSERT_TRUE(stores.waitUntilWritten());
     EXPECT_FALSE(fs::exists(store.file()));
     StoreRegistry again(folder.path());
     EXPECT_TRUE(again.open("AD2xManager").data().empty());
@@ -124,6 +127,11 @@ TEST_F(LocalStoreTest, FlushReportsFailure) {
     StoreRegistry stores(blocked);
     auto& store = stores.open("save");
     store.data()["gold"] = 1;
+    // Handed to the writer, which finds out; from then on the store writes on the spot and
+    // its caller hears of the failure.
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(stores.waitUntilWritten());
+    EXPECT_TRUE(store.owesWrite());
     EXPECT_FALSE(store.flush());
 
     StoreRegistry fine(folder.path());
@@ -139,6 +147,7 @@ TEST_F(LocalStoreTest, InvalidUtf8StillWrites) {
     store.data()["name"] = std::string("ab\xff");
     store.data()["gold"] = 7;
     ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(stores.waitUntilWritten());
     StoreRegistry again(folder.path());
     EXPECT_EQ(again.open("names").data()["gold"], 7);
 }
@@ -191,6 +200,7 @@ TEST_F(LocalStoreTest, FlushAllWritesEveryOpenStore) {
     stores.open("a").data()["v"] = 1;
     stores.open("b").data()["v"] = 2;
     EXPECT_TRUE(stores.flushAll());
+    EXPECT_TRUE(stores.waitUntilWritten());
     EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"a.store", "b.store"}));
 }
 

@@ -49,7 +49,6 @@ const std::shared_ptr<rt::EventDispatcher>& ADMobUtil::dispatcher() {
 ADMobUtil::ADMobUtil() {
     auto& runtime = rt::Runtime::current();
     network_ = runtime.services().ads();
-    scheduler_ = runtime.schedulerPtr();
     const auto ads = network();
     const std::string platform = ads && ads->implementation() == "Android" ? "ANDROID" : "IOS";
     const auto& settings = runtime.settings();
@@ -58,16 +57,7 @@ ADMobUtil::ADMobUtil() {
     videoId_ = settings.getString("AD_REWARDED_" + platform);
 }
 
-ADMobUtil::~ADMobUtil() {
-    if (auto scheduler = scheduler_.lock()) {
-        for (auto handle : reloads_)
-            scheduler->cancel(handle);
-    }
-    if (auto ads = network()) {
-        for (auto id : listeners_)
-            ads->removeEventListener(id);
-    }
-}
+ADMobUtil::~ADMobUtil() = default;
 
 void ADMobUtil::init() {
     if (initStarted_)
@@ -87,7 +77,7 @@ void ADMobUtil::init() {
     for (const char* type :
          {rt::AdEvent::INITIALISED, rt::AdEvent::LOADED, rt::AdEvent::LOAD_FAILED, rt::AdEvent::SHOWN,
           rt::AdEvent::SHOW_FAILED, rt::AdEvent::REWARDED, rt::AdEvent::DISMISSED})
-        listeners_.push_back(ads->addEventListener(type, hear));
+        listeners_.push_back(ads->subscribe(type, hear));
     ads->initialise(NETWORK);
 }
 
@@ -236,18 +226,14 @@ void ADMobUtil::loadRewardedVideo() {
 }
 
 void ADMobUtil::reloadLater(rt::AdFormat format) {
-    const auto scheduler = scheduler_.lock();
-    if (!scheduler || scheduler->isPending(reloads_[slot(format)]))
+    auto& reload = reloads_[slot(format)];
+    if (reload.pending())
         return;
-    std::weak_ptr<ADMobUtil> weak = std::static_pointer_cast<ADMobUtil>(shared_from_this());
-    reloads_[slot(format)] = scheduler->delay(RELOAD_DELAY, [weak, format] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    reload = rt::Runtime::current().scheduler().schedule(RELOAD_DELAY, [this, format] {
         if (format == rt::AdFormat::Interstitial)
-            self->loadInterstitial();
+            loadInterstitial();
         else
-            self->loadRewardedVideo();
+            loadRewardedVideo();
     });
 }
 

@@ -85,7 +85,6 @@ private:
     std::shared_ptr<rt::AdNetwork> network() const { return network_.lock(); }
 
     std::weak_ptr<rt::AdNetwork> network_;
-    std::weak_ptr<rt::Scheduler> scheduler_;
     std::string bannerId_;
     std::string fullId_;
     std::string videoId_;
@@ -101,8 +100,8 @@ private:
     bool waitingForInterstitial_ = false;
     std::string type_;
     /// Pending reloads after failed loads, by format.
-    std::array<rt::TimerHandle, 3> reloads_{};
-    std::vector<rt::ListenerId> listeners_;
+    std::array<rt::ScheduledCall, 3> reloads_;
+    std::vector<rt::ListenerHandle> listeners_;
 };
 
 } // namespace game

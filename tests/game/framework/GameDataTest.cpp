@@ -105,13 +105,16 @@ TEST_F(GameDataTest, AFailedWriteStaysPendingAndIsRetried) {
     std::filesystem::create_directory(storeFile());
     advance(11s);
     record().time_msg = 2;
-    gameData().memorySave();
-    EXPECT_TRUE(gameData().hasPending());
+    gameData().memorySave(); // handed to the store's writer, which cannot write it
+    EXPECT_FALSE(runtime().stores().waitUntilWritten());
+    // From then on the store writes on the frame, so the game hears of the failure.
+    record().time_msg = 3;
     EXPECT_FALSE(gameData().flushPending());
+    EXPECT_TRUE(gameData().hasPending());
 
     std::filesystem::remove(storeFile());
     EXPECT_TRUE(gameData().flushPending());
-    EXPECT_EQ((*recordOnDisk())["time_msg"], 2);
+    EXPECT_EQ((*recordOnDisk())["time_msg"], 3);
 }
 
 TEST_F(GameDataTest, BestGoldFollowsTheHighestGoldEvenWhenNotWritten) {

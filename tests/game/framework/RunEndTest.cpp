@@ -1,5 +1,7 @@
 #include "game/AD2xManager.h"
 #include "game/ClearStage.h"
+#include "game/FXGem.h"
+#include "game/FXGold.h"
 #include "game/TutoriHand.h"
 #include "game/framework/Framework.h"
 #include "game/framework/PlayState.h"
@@ -69,6 +71,9 @@ protected:
         frames(30);
         AD2xManager::addTime(10min);
         GoldManager::getInstance()->addGold(1'000);
+        // Floating amounts go back to their pools when they have risen.
+        FXGold::create(320, 480)->setValue(5);
+        FXGem::create(320, 480)->setValue(1);
         BackManager::back();
         advance(3s);
         ASSERT_GT(Popup::getLength(), 0u);

@@ -1,3 +1,4 @@
+#include "runtime/VirtualClock.h"
 #include "runtime/audio/RecordingSoundSystem.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,83 @@ TEST_F(SoundSystemTest, AFireAndForgetChannelKeepsPlayingAndOutlivingTheSystemIs
     EXPECT_FALSE(kept->isPlaying());
     kept->setVolume(0.2);
     kept->stop();
+}
+
+/// The recording back end on a clock: sounds of known length play out as the mixer plays them.
+class TimedRecordingTest : public ::testing::Test {
+protected:
+    rt::VirtualClock clock;
+    std::shared_ptr<RecordingSoundSystem> system = std::make_shared<RecordingSoundSystem>(&clock);
+    // 800 samples at 8 kHz: 100 ms a play.
+    std::shared_ptr<rt::Sound> tone = system->load(std::string(QUILLFEN_TEST_DATA) + "/audio/tone.wav");
+};
+
+TEST_F(TimedRecordingTest, AVoiceEndsWhenItsSoundHasPlayedOutEveryLoop) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(tone);
+    struct Case {
+        int loops;
+        std::chrono::milliseconds lasts;
+    };
+    for (const Case& c : {Case{0, 100ms}, Case{2, 300ms}, Case{-4, 100ms}}) {
+        auto channel = system->play(tone, c.loops, 1.0);
+        std::vector<SoundEnd> ends;
+        std::weak_ptr<SoundChannel> weak = channel;
+        channel->addEventListener(SoundChannel::SOUND_COMPLETE, [weak, &ends](rt::Event&) {
+            if (auto ch = weak.lock())
+                ends.push_back(*ch->endReason());
+        });
+        clock.advance(c.lasts - 1ms);
+        system->deliverEnded();
+        EXPECT_TRUE(channel->isPlaying()) << c.loops;
+        EXPECT_TRUE(ends.empty()) << c.loops;
+        clock.advance(1ms);
+        EXPECT_FALSE(channel->isPlaying()) << c.loops;
+        EXPECT_EQ(system->backEndVolume(*channel), std::nullopt) << c.loops;
+        system->deliverEnded();
+        EXPECT_EQ(ends, std::vector<SoundEnd>{SoundEnd::PlayedOut}) << c.loops;
+        EXPECT_EQ(system->activeChannelCount(), 0u) << c.loops;
+    }
+}
+
+TEST_F(TimedRecordingTest, EndsComeInStartOrderAndNothingStaysOpenAfterManyShortSounds) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(tone);
+    std::vector<SoundChannel::Id> order;
+    auto record = [&order](const std::shared_ptr<SoundChannel>& channel) {
+        std::weak_ptr<SoundChannel> weak = channel;
+        channel->addEventListener(SoundChannel::SOUND_COMPLETE, [weak, &order](rt::Event&) {
+            if (auto ch = weak.lock())
+                order.push_back(ch->id());
+        });
+    };
+    // A long loop that is stopped, sounds started later ending first, a sound stopped after it
+    // played out but before its end was delivered, and hundreds of short ones.
+    auto music = system->play(tone, 1000, 0.3);
+    auto late = system->play(tone, 1, 1.0);
+    auto early = system->play(tone, 0, 1.0);
+    record(music);
+    record(late);
+    record(early);
+    clock.advance(150ms);
+    music->stop();
+    system->deliverEnded();
+    EXPECT_EQ(order, (std::vector<SoundChannel::Id>{music->id(), early->id()}));
+    clock.advance(50ms);
+    late->stop();
+    system->deliverEnded();
+    EXPECT_EQ(*late->endReason(), SoundEnd::PlayedOut);
+    std::vector<std::shared_ptr<SoundChannel>> kept;
+    for (int i = 0; i < 500; ++i) {
+        system->play(tone, 0, 1.0); // fire and forget
+        kept.push_back(system->play(tone, i % 3, 1.0));
+        clock.advance(20ms);
+        system->deliverEnded();
+    }
+    clock.advance(1s);
+    system->deliverEnded();
+    EXPECT_EQ(system->activeChannelCount(), 0u);
+    EXPECT_TRUE(system->playingNames().empty());
 }
 
 TEST(RecordingSoundSystemLoad, RequiresAReadableFileByDefault) {
