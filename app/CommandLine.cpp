@@ -15,7 +15,8 @@ template <class T> bool parseNumber(std::string_view text, T& out) {
 
 const char* CommandLine::usage() {
     return "usage: quillfen [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR] [--lang CODE]\n"
-           "                [--platform android|ios|desktop] [--seed N] [--device-time MS] [--set NAME=VALUE]...\n";
+           "                [--platform android|ios|desktop] [--seed N] [--device-time MS] [--set "
+           "NAME=VALUE]...\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error) {

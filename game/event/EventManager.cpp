@@ -55,8 +55,9 @@ EventManager::Remover EventManager::instantEvent(const std::shared_ptr<rt::Event
     return [state] { state->remove(); };
 }
 
-rt::ListenerId EventManager::stageEvent(const std::shared_ptr<rt::DisplayObject>& target, const std::string& type,
-                                        rt::Listener func, std::function<void(rt::ListenerId)> onAdded) {
+rt::ListenerId EventManager::stageEvent(const std::shared_ptr<rt::DisplayObject>& target,
+                                        const std::string& type, rt::Listener func,
+                                        std::function<void(rt::ListenerId)> onAdded) {
     if (!target)
         return 0;
     if (auto* stage = target->stage())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/Event.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/Event.h"
 #include "runtime/EventDispatcher.h"
 
 #include <functional>
@@ -32,8 +32,9 @@ public:
     /// on. The stage listener stays: the caller removes it with the returned handle when it
     /// leaves the stage. Returns 0 while the target is not on stage yet (the listener is then
     /// added at its first showing; `onAdded` receives its handle).
-    static rt::ListenerId stageEvent(const std::shared_ptr<rt::DisplayObject>& target, const std::string& type,
-                                     rt::Listener func, std::function<void(rt::ListenerId)> onAdded = {});
+    static rt::ListenerId stageEvent(const std::shared_ptr<rt::DisplayObject>& target,
+                                     const std::string& type, rt::Listener func,
+                                     std::function<void(rt::ListenerId)> onAdded = {});
 };
 
 } // namespace game

@@ -39,6 +39,7 @@
 #include "game/ui/RankingButton.h"
 #include "game/ui/ViewerCps.h"
 #include "game/ui/YoutubeButton.h"
+#include "game/shop/UpgradeShopClasses.h"
 #include "game/utils/LocalizingSprite.h"
 #include "game/utils/PopUpdate.h"
 #include "runtime/SymbolLibrary.h"
@@ -99,6 +100,8 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<CEtc>(library, "CEtc");
     bind<CName>(library, "CName");
     bind<CustomCan>(library, "CustomCan");
+    // The upgrade shop, its displays, the next-upgrade gauge and the buttons they share.
+    registerUpgradeShopClasses(library);
     LocalizingSprite::registerClasses(library);
 }
 

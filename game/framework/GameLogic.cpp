@@ -25,6 +25,7 @@
 #include "game/popup/PopBallResult.h"
 #include "game/popup/PopName.h"
 #include "game/shop/starterpack/StarterPackManager.h"
+#include "game/ui/CircleButton.h"
 #include "game/ui/GoldCounter.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
@@ -692,8 +693,10 @@ void GameLogic::intro() {
     if (auto field = rootText(TF_INTRO)) {
         field->setText(randomName());
         const auto& saved = Framework::current().data->memoryLoad().firstName;
-        if (saved && !saved->empty())
+        if (saved && !saved->empty()) {
             field->setText(*saved);
+            stopRandomPulse();
+        }
     }
     if (!Framework::current().root)
         return;
@@ -712,8 +715,17 @@ void GameLogic::onIntroFrame(rt::Event&) {
     if (!field || !next)
         return;
     const bool named = !field->text().empty();
-    if (next->visible() != named)
+    if (next->visible() != named) {
         next->setVisible(named);
+        // Once the player can go on, the random button stops calling for attention.
+        if (named)
+            stopRandomPulse();
+    }
+}
+
+void GameLogic::stopRandomPulse() {
+    if (auto random = std::dynamic_pointer_cast<CircleButton>(rootChild(BTN_RANDOM)))
+        random->stop();
 }
 
 void GameLogic::onRandomName(rt::Event&) {

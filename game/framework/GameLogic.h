@@ -150,6 +150,7 @@ private:
     void onFallFrame(rt::Event& e);
 
     void onIntroFrame(rt::Event& e);
+    void stopRandomPulse();
     void onRandomName(rt::Event& e);
     void onNextName(rt::Event& e);
     void removeIntroEvents();

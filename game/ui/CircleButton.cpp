@@ -6,12 +6,13 @@
 namespace game {
 
 CircleButton::CircleButton() {
-    // Both listeners live on the button itself, so the raw pointer never outlives it.
-    listen(rt::Event::ADDED, this, &CircleButton::onAdded);
-    listen(rt::Event::REMOVED_FROM_STAGE, this, &CircleButton::onRemovedFromStage);
+    added_ = subscribe(rt::Event::ADDED, this, &CircleButton::onAdded);
+    removed_ = subscribe(rt::Event::REMOVED_FROM_STAGE, this, &CircleButton::onRemovedFromStage);
 }
 
 CircleButton::~CircleButton() {
+    // The engine may hold a stopped tween until its next step: its listener goes now.
+    finish_.reset();
     if (tweenX_)
         tweenX_->stop();
     if (tweenY_)
@@ -21,7 +22,7 @@ CircleButton::~CircleButton() {
 void CircleButton::onAdded(rt::Event& event) {
     if (event.target() != this)
         return;
-    unlisten(rt::Event::ADDED, this, &CircleButton::onAdded);
+    added_.reset();
     sx_ = scaleX();
     sy_ = scaleY();
     started_ = true;
@@ -47,6 +48,7 @@ void CircleButton::stop() {
     pulseWanted_ = false;
     if (!started_)
         return;
+    finish_.reset();
     if (tweenX_)
         tweenX_->stop();
     if (tweenY_)
@@ -76,7 +78,7 @@ void CircleButton::half(bool outward) {
                                 SECONDS);
     std::weak_ptr<CircleButton> weak = self;
     const rt::Tween* x = tweenX_.get();
-    tweenX_->addEventListener(rt::Tween::FINISH, [weak, x, outward](rt::Event&) {
+    finish_ = tweenX_->subscribe(rt::Tween::FINISH, [weak, x, outward](rt::Event&) {
         auto button = weak.lock();
         if (button && button->tweenX_.get() == x)
             button->half(!outward);

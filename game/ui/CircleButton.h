@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/ListenerHandle.h"
 #include "runtime/Sprite.h"
 
 #include <memory>
@@ -48,6 +49,9 @@ private:
     bool pulseWanted_ = true;
     std::shared_ptr<rt::Tween> tweenX_;
     std::shared_ptr<rt::Tween> tweenY_;
+    rt::ListenerHandle finish_;
+    rt::ListenerHandle added_;
+    rt::ListenerHandle removed_;
 };
 
 } // namespace game

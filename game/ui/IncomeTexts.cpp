@@ -6,6 +6,7 @@
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/StringUtil.h"
+#include "game/utils/TextFit.h"
 #include "runtime/MovieClip.h"
 #include "runtime/TextField.h"
 
@@ -22,7 +23,8 @@ void showIncome(const char* name, bool owned, const char* key, double amount) {
     if (!owned)
         return;
     GameFont::setTextField(field.get());
-    field->setText(Localizing::get(key, StringUtil::numberShotString(amount)));
+    // "+0.20 Doraz/Click" and its longer translations must fit the HUD box whole.
+    TextFit::setText(*field, Localizing::get(key, StringUtil::numberShotString(amount)));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "game/ui/TouchButton.h"
 
-#include "game/event/EventManager.h"
 #include "runtime/Easing.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Stage.h"
@@ -9,8 +8,9 @@
 namespace game {
 
 TouchButton::TouchButton() {
-    // The listener lives on the button itself, so the raw pointer never outlives it.
     added_ = subscribe(rt::Event::ADDED, this, &TouchButton::onAdded);
+    addedToStage_ = subscribe(rt::Event::ADDED_TO_STAGE, this, &TouchButton::onAddedToStage);
+    removedFromStage_ = subscribe(rt::Event::REMOVED_FROM_STAGE, this, &TouchButton::onRemovedFromStage);
 }
 
 TouchButton::~TouchButton() = default;
@@ -31,50 +31,42 @@ void TouchButton::disable() {
 
 void TouchButton::onAdded(rt::Event& event) {
     // ADDED bubbles up from the art's own children as well.
-    if (event.target() != this)
+    if (event.target() != this || based_)
         return;
-    added_.reset();
+    based_ = true;
     sx_ = scaleX();
     sy_ = scaleY();
-    wire();
+    added_.reset();
+}
+
+void TouchButton::onAddedToStage(rt::Event& event) {
+    if (event.target() == this)
+        wire();
+}
+
+void TouchButton::onRemovedFromStage(rt::Event& event) {
+    if (event.target() == this)
+        unwire();
 }
 
 void TouchButton::wire() {
-    wired_ = true;
-    auto self = std::static_pointer_cast<TouchButton>(shared_from_this());
     std::shared_ptr<rt::DisplayObject> target = getChildByName(HIT);
-    if (!target)
-        target = self;
-    pressTarget_ = target;
-    pressListener_ = target->subscribe(rt::MouseEvent::MOUSE_DOWN, this, &TouchButton::onPress);
-
-    std::weak_ptr<TouchButton> weak = self;
-    const auto onStage = [weak](rt::ListenerId id) {
-        auto button = weak.lock();
-        if (!button || !button->wired_ || !button->stage())
-            return;
-        button->releaseListener_ = rt::ListenerHandle(*button->stage(), id);
-    };
-    const auto id = EventManager::stageEvent(
-        self, rt::MouseEvent::MOUSE_UP,
-        [weak](rt::Event&) {
-            if (auto button = weak.lock())
-                button->onRelease();
-        },
-        onStage);
-    if (id != 0)
-        onStage(id);
-    removed_ = subscribe(rt::Event::REMOVED_FROM_STAGE, this, &TouchButton::onRemovedFromStage);
+    if (target)
+        pressListener_ = target->subscribe(rt::MouseEvent::MOUSE_DOWN, this, &TouchButton::onPress);
+    else
+        pressListener_ = subscribe(rt::MouseEvent::MOUSE_DOWN, this, &TouchButton::onPress);
+    if (auto* on = stage())
+        releaseListener_ = on->subscribe(rt::MouseEvent::MOUSE_UP, this, &TouchButton::onRelease);
 }
 
 void TouchButton::unwire() {
-    wired_ = false;
     press_ = false;
     pressListener_.reset();
     releaseListener_.reset();
-    pressTarget_.reset();
-    removed_.reset();
     tm_.remove();
+    // A button taken away mid-press or mid-spring comes back at its own size.
+    setScaleX(sx_);
+    setScaleY(sy_);
 }
 
 void TouchButton::onPress(rt::Event&) {
@@ -82,16 +74,11 @@ void TouchButton::onPress(rt::Event&) {
     scale(sx_, PRESS_SCALE * sx_, sy_, PRESS_SCALE * sy_);
 }
 
-void TouchButton::onRelease() {
+void TouchButton::onRelease(rt::Event&) {
     if (!press_)
         return;
     press_ = false;
     scale(RELEASE_SCALE * sx_, sx_, RELEASE_SCALE * sy_, sy_);
-}
-
-void TouchButton::onRemovedFromStage(rt::Event& event) {
-    if (event.target() == this)
-        unwire();
 }
 
 void TouchButton::scale(double fromX, double toX, double fromY, double toY) {

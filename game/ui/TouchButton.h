@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/utils/TweenManager.h"
+#include "runtime/ListenerHandle.h"
 #include "runtime/MovieClip.h"
 
 #include <memory>
@@ -15,12 +16,13 @@ namespace game {
 ///
 /// The art may hold a child named "hit": then only presses on it count.
 ///
-/// Wiring: the button wires itself and takes its scale baseline when it first joins a parent
-/// (a timeline poses a placed instance just before adding it, so the baseline is the scale the
-/// art gives it). The baseline stays, whatever scale other code gives the button later.
-/// Leaving the stage unwires it for good: a button put back on the stage no longer animates.
+/// Wiring: the button takes its scale baseline when it first joins a parent (a timeline poses a
+/// placed instance just before adding it, so the baseline is the scale the art gives it) and
+/// keeps it, whatever scale other code gives the button later. It listens while it is on the
+/// stage: leaving the stage unwires it and puts it back at its baseline, even mid-press, and a
+/// return to the stage (a pooled shop row reused) wires it again.
 ///
-/// Ownership: listeners capture the button weakly; the tweens it runs are its own.
+/// Ownership: the button's registrations and tweens are its own.
 class TouchButton : public rt::MovieClip {
 public:
     static constexpr const char* HIT = "hit";
@@ -44,22 +46,23 @@ public:
 
 private:
     void onAdded(rt::Event& event);
+    void onAddedToStage(rt::Event& event);
+    void onRemovedFromStage(rt::Event& event);
     void wire();
     void unwire();
     void onPress(rt::Event& event);
-    void onRelease();
-    void onRemovedFromStage(rt::Event& event);
+    void onRelease(rt::Event& event);
     void scale(double fromX, double toX, double fromY, double toY);
 
     bool isTouch_ = true;
     bool press_ = false;
-    bool wired_ = false;
+    bool based_ = false;
     double sx_ = 1;
     double sy_ = 1;
     TweenManager tm_;
-    std::weak_ptr<rt::DisplayObject> pressTarget_;
     rt::ListenerHandle added_;
-    rt::ListenerHandle removed_;
+    rt::ListenerHandle addedToStage_;
+    rt::ListenerHandle removedFromStage_;
     rt::ListenerHandle pressListener_;
     rt::ListenerHandle releaseListener_;
 };

@@ -260,11 +260,14 @@ double UpgradeManager::getPay(std::uint32_t type, std::uint32_t level) {
     if (!position)
         return level;
     const double whole = std::ceil(CONFIG[*position].pay * std::pow(1.1, static_cast<double>(level)));
-    // The sale divides the rounded price by (100 + s) / 100. Taken in this form an undiscounted
-    // price stays exactly whole at any size: read as whole * (1 / (100 + s)) * 100, a price of 14
-    // becomes 14.000000000000002 and a player holding exactly 14 is refused.
+    // Without a sale the price is the rounded value itself: any product with a reciprocal would
+    // make 14 into 14.000000000000002 and refuse a player holding exactly 14. With a sale, one
+    // multiplication and one division keep whole discounted prices whole (250 stays 250, where a
+    // division by 1.1 gives 249.99999999999997 and a row showing "249").
     const double sale = superLevelValue(TYPE_SUPER_SALE);
-    return std::max(whole / ((100 + sale) / 100), 1.0);
+    if (sale == 0)
+        return std::max(whole, 1.0);
+    return std::max(whole * 100 / (100 + sale), 1.0);
 }
 
 double UpgradeManager::getSuperPay(std::uint32_t type, std::uint32_t level) {

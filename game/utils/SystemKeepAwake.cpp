@@ -7,7 +7,8 @@
 namespace game {
 
 void SystemKeepAwake::init() {
-    if (auto awake = rt::Runtime::current().services().find<rt::ScreenAwake>(rt::ServiceRegistry::SCREEN_AWAKE))
+    if (auto awake =
+            rt::Runtime::current().services().find<rt::ScreenAwake>(rt::ServiceRegistry::SCREEN_AWAKE))
         awake->setKeepAwake(true);
 }
 

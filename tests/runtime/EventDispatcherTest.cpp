@@ -1,7 +1,6 @@
 #include "runtime/EventDispatcher.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

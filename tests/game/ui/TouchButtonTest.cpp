@@ -112,7 +112,7 @@ TEST_F(TouchButtonTest, OnlyThePressedButtonReactsAndOnlyToItsHitChild) {
     stage().pointerUp(370, 800);
 }
 
-TEST_F(TouchButtonTest, TheBaselineIgnoresLaterScalesAndLeavingTheStageEndsTheFeedback) {
+TEST_F(TouchButtonTest, TheBaselineIgnoresLaterScalesAndLeavingTheStageResetsAndUnwiresIt) {
     auto b = button("half");
     const auto stageListeners = stage().listenerCount(rt::MouseEvent::MOUSE_UP);
     b->setScaleX(2);
@@ -121,18 +121,34 @@ TEST_F(TouchButtonTest, TheBaselineIgnoresLaterScalesAndLeavingTheStageEndsTheFe
     advance(milliseconds(50));
     EXPECT_LT(b->scaleX(), 0.55) << "the press grows from the construction scale, not from 2";
 
+    // Taken away mid-press (a pooled shop row leaving with its window): back at its own size.
     root().removeChild(holder_.get());
-    const double frozen = b->scaleX();
+    EXPECT_FALSE(b->isPressed());
+    expectScale(*b, 0.5, 0.5);
     advance(milliseconds(300));
-    EXPECT_DOUBLE_EQ(b->scaleX(), frozen) << "its tweens stop when it leaves the stage";
+    expectScale(*b, 0.5, 0.5);
     EXPECT_EQ(stage().listenerCount(rt::MouseEvent::MOUSE_UP), stageListeners - 3)
         << "each of the three buttons took its release listener off the stage";
-
-    root().addChild(holder_);
-    stage().pointerDown(320, 480);
-    advance(milliseconds(300));
-    EXPECT_DOUBLE_EQ(b->scaleX(), frozen) << "a button put back no longer animates";
     stage().pointerUp(320, 480);
+    expectScale(*b, 0.5, 0.5);
+}
+
+TEST_F(TouchButtonTest, AButtonPutBackOnTheStageAnimatesAgain) {
+    auto b = button("half");
+    const auto stageListeners = stage().listenerCount(rt::MouseEvent::MOUSE_UP);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        root().removeChild(holder_.get());
+        root().addChild(holder_);
+        EXPECT_EQ(stage().listenerCount(rt::MouseEvent::MOUSE_UP), stageListeners) << "wired once, not twice";
+        stage().pointerDown(320, 480);
+        advance(milliseconds(250));
+        EXPECT_DOUBLE_EQ(b->scaleX(), 0.55);
+        stage().pointerUp(320, 480);
+        EXPECT_DOUBLE_EQ(b->scaleX(), 0.45);
+        advance(milliseconds(250));
+        expectScale(*b, 0.5, 0.5);
+    }
 }
 
 TEST_F(TouchButtonTest, DisableStopsPressesAndAbleRestoresThemWithoutFilters) {

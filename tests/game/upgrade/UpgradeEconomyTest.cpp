@@ -187,6 +187,31 @@ TEST_F(UpgradeEconomy, SaleDividesAfterRoundingButNeverBelowOne) {
     EXPECT_EQ(UM::getPay(UM::TYPE_KEY, 0), 999);
 }
 
+TEST_F(UpgradeEconomy, DiscountedWholePricesStayWhole) {
+    // Every price below 1e13 whose discount comes out whole must come out exactly whole: a row
+    // that cuts the fraction would otherwise show one lemon less than the player pays.
+    for (std::uint32_t sale = 1; sale <= 40; ++sale) {
+        setLevel(UM::TYPE_SUPER_SALE, sale);
+        const double s = 5.0 * sale;
+        for (std::uint32_t type : UM::AR_TYPE) {
+            for (std::uint32_t level = 0; level < 400; ++level) {
+                setLevel(UM::TYPE_SUPER_SALE, 0);
+                const double whole = UM::getPay(type, level);
+                if (whole >= 1e13)
+                    break;
+                setLevel(UM::TYPE_SUPER_SALE, sale);
+                const double price = UM::getPay(type, level);
+                if (std::fmod(whole * 100, 100 + s) == 0) {
+                    ASSERT_EQ(price, std::floor(price))
+                        << UM::typeToString(type) << " lv " << level << " sale " << s;
+                }
+            }
+        }
+    }
+    setLevel(UM::TYPE_SUPER_SALE, 2);
+    EXPECT_EQ(UM::getPay(UM::TYPE_BALL2, 1), 250);
+}
+
 TEST_F(UpgradeEconomy, UndiscountedPriceIsExactSoTheExactAmountBuysIt) {
     setLevel(UM::TYPE_QUALITY1, 3);
     gold().setGold(14);
