@@ -62,7 +62,8 @@ nlohmann::json StateReport::snapshot() {
         const auto hands = TutoriHand::getInstance();
         state["tutori"] = {{"state", hands->state()},
                            {"hint", hands->mainHint() != nullptr},
-                           {"cover", hands->coverHint() != nullptr}};
+                           {"cover", hands->coverHint() != nullptr},
+                           {"shop", hands->shopHint() != nullptr}};
     }
     return state;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The tutorial hands of a new game, by touch: after the first ending and the first dressing-up,
-# the poll covers the field and points at the shop; a press on the cover before the hand shows
-# does nothing, a press after it takes the cover away and presses the shop button.
+# The tutorial hands of a new game, by touch, to the first purchase: after the first ending and
+# the first dressing-up the poll covers the field and points at the shop; a press on the cover
+# before the hand shows does nothing, a press after it opens the shop, where a hand points at
+# the first row; once it is bought and the shop closed, a hand leads to the ball game.
 set -euo pipefail
 game=$1
 data=$(mktemp -d)
@@ -41,18 +42,34 @@ wait 500
 screenshot $shots/tutorial-shop-hand.png
 state
 tap-at 320 300
-wait 100
+wait 1000
+state
+tap-at 529 284
+wait 1500
+state
+tap-at 320 480
+wait 500
+tap-at 584 58
+wait 1500
+screenshot $shots/tutorial-ball-guide.png
 state
 SCRIPT
 )
 python3 - "$out" <<'PY'
 import json, sys
-entered, covered, early, handed, pressed = [json.loads(l) for l in sys.argv[1].splitlines() if l.startswith("{")]
+entered, covered, early, handed, shop, bought, guided = [
+    json.loads(l) for l in sys.argv[1].splitlines() if l.startswith("{")]
 assert entered["record"]["isClear"] == 1 and entered["tutori"]["cover"] is False, entered["tutori"]
 # Leaving the customisation window hands out the shop: the poll covers the field for it.
-assert covered["tutori"] == {"state": "tutoriUpgradeFull", "hint": False, "cover": True}, covered["tutori"]
+pick = lambda s: (s["tutori"]["state"], s["tutori"]["hint"], s["tutori"]["cover"])
+assert pick(covered) == ("tutoriUpgradeFull", False, True), covered["tutori"]
 assert early["tutori"]["cover"] is True, "a press before the hand shows does nothing"
-assert handed["tutori"] == {"state": "tutoriUpgradeFull", "hint": True, "cover": True}, handed["tutori"]
-assert pressed["tutori"]["cover"] is False and pressed["tutori"]["hint"] is False, pressed["tutori"]
+assert pick(handed) == ("tutoriUpgradeFull", True, True), handed["tutori"]
+# The cover's press opened the shop, whose first row has a hand on it.
+assert shop["tutori"]["cover"] is False and shop["tutori"]["shop"] is True, shop["tutori"]
+assert shop["upgrades"]["ball1"] == 0
+assert bought["upgrades"]["ball1"] == 1, bought["upgrades"]["ball1"]
+# Back on the field with the next upgrade out of reach, the hand points at the ball game.
+assert guided["tutori"]["state"] == "tutoriBallGuid" and guided["tutori"]["hint"] is True, guided["tutori"]
 PY
 echo ok
