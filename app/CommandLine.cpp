@@ -1,9 +1,14 @@
 #include "CommandLine.h"
 
+#include "EchoText.h"
+
 #include <charconv>
 #include <string_view>
 
 namespace {
+
+// Epoch milliseconds from 1970 to the end of the year 9999: a clock far from overflowing.
+constexpr std::int64_t MAX_DEVICE_TIME = 253'402'300'799'999;
 
 template <class T> bool parseNumber(std::string_view text, T& out) {
     const auto* end = text.data() + text.size();
@@ -45,6 +50,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
         } else if (arg == "--assets") {
             if (!value(cl.assetDir))
                 return std::nullopt;
+            cl.assetDirGiven = true;
         } else if (arg == "--lang") {
             if (!value(cl.language))
                 return std::nullopt;
@@ -64,8 +70,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             cl.seed = n;
         } else if (arg == "--device-time") {
             std::int64_t n = 0;
-            if (!value(v) || !parseNumber(v, n)) {
-                error = "--device-time takes epoch milliseconds";
+            if (!value(v) || !parseNumber(v, n) || n < 0 || n > MAX_DEVICE_TIME) {
+                error = "--device-time takes epoch milliseconds from 0 to " + std::to_string(MAX_DEVICE_TIME);
                 return std::nullopt;
             }
             cl.deviceTime = n;
@@ -78,7 +84,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             }
             cl.settings.push_back(v);
         } else {
-            error = "unknown argument " + std::string(arg);
+            error = "unknown argument " + EchoText::quoted(std::string(arg));
             return std::nullopt;
         }
     }

@@ -12,6 +12,8 @@ struct CommandLine {
     std::string script;
     std::string dataDir;
     std::string assetDir;
+    /// Set by --assets, even with an empty value, which is then an error rather than the default.
+    bool assetDirGiven = false;
     std::string language;
     std::string platform;
     std::optional<std::uint64_t> seed;

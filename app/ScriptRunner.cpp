@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include "EchoText.h"
+#include "ScriptReader.h"
 #include "game/GoldManager.h"
 #include "game/debug/StateReport.h"
 #include "game/framework/Framework.h"
@@ -21,8 +23,8 @@
 #include "runtime/TextField.h"
 #include "runtime/render/Screenshot.h"
 
-#include <charconv>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -31,22 +33,9 @@
 namespace {
 
 constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{30'000};
-
-double number(const std::string& text, const char* what) {
-    double value = 0;
-    const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || ptr != end)
-        throw std::invalid_argument(std::string(what) + " must be a number, not '" + text + "'");
-    return value;
-}
-
-std::chrono::milliseconds millis(const std::string& text) {
-    const double v = number(text, "a time in ms");
-    if (v < 0)
-        throw std::invalid_argument("a time in ms must not be negative");
-    return std::chrono::milliseconds(static_cast<std::int64_t>(v));
-}
+constexpr double MAX_SCREEN_SIDE = 16384;
+// A whole error line, with the script text it quotes.
+constexpr std::size_t MAX_ERROR_LINE = 200;
 
 const char* kindOf(const rt::DisplayObject& o) {
     if (dynamic_cast<const rt::MovieClip*>(&o))
@@ -81,10 +70,8 @@ std::uint32_t keyCode(const std::string& name) {
         return rt::Keyboard::ESCAPE;
     if (name == "enter")
         return rt::Keyboard::ENTER;
-    const double code = number(name, "a key");
-    if (code < 0)
-        throw std::invalid_argument("a key code must not be negative");
-    return static_cast<std::uint32_t>(code);
+    return static_cast<std::uint32_t>(
+        ScriptReader::number(name, "a key code", 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 void need(const std::vector<std::string>& a, std::size_t n, const char* usage) {
@@ -100,7 +87,7 @@ rt::Point design(double x, double y) {
 std::shared_ptr<rt::DisplayObject> find(game::GameHost& host, const std::string& path) {
     auto object = rt::findByPath(*host.mainStage(), path);
     if (!object)
-        throw std::invalid_argument("nothing is at '" + path + "'");
+        throw std::invalid_argument("nothing is at " + EchoText::quoted(path));
     return object;
 }
 
@@ -149,33 +136,6 @@ const std::map<std::string_view, ScriptRunner::Handler>& ScriptRunner::commands(
 ScriptRunner::ScriptRunner(game::GameHost& host, std::ostream& out, std::ostream& err)
     : host_(host), loop_(rt::Runtime::current().frameLoop()), out_(out), err_(err) {}
 
-ScriptRunner::Args ScriptRunner::split(const std::string& line) {
-    Args args;
-    std::string current;
-    bool quoted = false, any = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if (c == '\\' && quoted && i + 1 < line.size()) {
-            current += line[++i];
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (any || !current.empty())
-                args.push_back(current);
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-        }
-    }
-    if (quoted)
-        throw std::invalid_argument("a quoted argument is not closed");
-    if (any || !current.empty())
-        args.push_back(current);
-    return args;
-}
-
 void ScriptRunner::advanceUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                                 const std::string& what) {
     const auto start = rt::Runtime::current().clock().runTime();
@@ -188,16 +148,18 @@ void ScriptRunner::advanceUntil(const std::function<bool()>& done, std::chrono::
 
 void ScriptRunner::wait(const Args& a) {
     need(a, 1, "wait MS");
-    loop_.advance(millis(a[1]));
+    loop_.advance(ScriptReader::duration(a[1]));
 }
 
 void ScriptRunner::untilFrame(const Args& a) {
     if (a.size() < 2 || a.size() > 3)
         throw std::invalid_argument("usage: until-frame N [TIMEOUT_MS]");
-    const int frame = static_cast<int>(number(a[1], "a frame"));
+    const int frame =
+        static_cast<int>(ScriptReader::number(a[1], "a frame", 0, std::numeric_limits<int>::max()));
     auto main = host_.mainStage();
     advanceUntil([main, frame] { return main->currentFrame() == frame; },
-                 a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "frame " + a[1]);
+                 a.size() == 3 ? ScriptReader::duration(a[2]) : DEFAULT_TIMEOUT,
+                 "frame " + std::to_string(frame));
 }
 
 void ScriptRunner::untilScene(const Args& a) {
@@ -208,7 +170,7 @@ void ScriptRunner::untilScene(const Args& a) {
         [&name] {
             return game::Framework::current().scene && game::Framework::current().scene->scene == name;
         },
-        a.size() == 3 ? millis(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
+        a.size() == 3 ? ScriptReader::duration(a[2]) : DEFAULT_TIMEOUT, "scene " + name);
 }
 
 void ScriptRunner::tap(const Args& a) {
@@ -220,7 +182,7 @@ void ScriptRunner::tap(const Args& a) {
 
 void ScriptRunner::tapAt(const Args& a) {
     need(a, 2, "tap-at X Y");
-    const auto p = design(number(a[1], "x"), number(a[2], "y"));
+    const auto p = design(ScriptReader::coordinate(a[1], "x"), ScriptReader::coordinate(a[2], "y"));
     host_.input().pointerDown(p.x, p.y);
     host_.input().pointerUp(p.x, p.y);
 }
@@ -243,9 +205,9 @@ void ScriptRunner::release(const Args& a) {
 
 void ScriptRunner::drag(const Args& a) {
     need(a, 5, "drag X1 Y1 X2 Y2 MS");
-    const auto from = design(number(a[1], "x1"), number(a[2], "y1"));
-    const auto to = design(number(a[3], "x2"), number(a[4], "y2"));
-    const auto span = millis(a[5]);
+    const auto from = design(ScriptReader::coordinate(a[1], "x1"), ScriptReader::coordinate(a[2], "y1"));
+    const auto to = design(ScriptReader::coordinate(a[3], "x2"), ScriptReader::coordinate(a[4], "y2"));
+    const auto span = ScriptReader::duration(a[5]);
     const auto frameTime = std::chrono::milliseconds(static_cast<std::int64_t>(1000 / loop_.frameRate()));
     const auto steps = std::max<std::int64_t>(1, span / std::max(frameTime, std::chrono::milliseconds(1)));
     auto& input = host_.input();
@@ -282,9 +244,8 @@ void ScriptRunner::deactivate(const Args& a) {
 
 void ScriptRunner::resize(const Args& a) {
     need(a, 2, "resize W H");
-    const double w = number(a[1], "a width"), h = number(a[2], "a height");
-    if (w < 1 || h < 1)
-        throw std::invalid_argument("a size must be at least 1 x 1");
+    const double w = ScriptReader::number(a[1], "a width", 1, MAX_SCREEN_SIDE);
+    const double h = ScriptReader::number(a[2], "a height", 1, MAX_SCREEN_SIDE);
     host_.stage()->resize(static_cast<int>(w), static_cast<int>(h));
 }
 
@@ -311,12 +272,12 @@ void ScriptRunner::get(const Args& a) {
     } else if (property == "text") {
         auto* text = dynamic_cast<rt::TextField*>(object.get());
         if (!text)
-            throw std::invalid_argument("'" + a[1] + "' is not a text field");
+            throw std::invalid_argument(EchoText::quoted(a[1]) + " is not a text field");
         out_ << text->text() << std::endl;
     } else if (property == "currentFrame" || property == "currentLabel") {
         auto* clip = dynamic_cast<rt::MovieClip*>(object.get());
         if (!clip)
-            throw std::invalid_argument("'" + a[1] + "' is not a clip");
+            throw std::invalid_argument(EchoText::quoted(a[1]) + " is not a clip");
         if (property == "currentFrame")
             out_ << clip->currentFrame() << std::endl;
         else
@@ -324,22 +285,24 @@ void ScriptRunner::get(const Args& a) {
     } else if (auto v = object->getProperty(property)) {
         out_ << *v << std::endl;
     } else {
-        throw std::invalid_argument("unknown property '" + property + "'");
+        throw std::invalid_argument("unknown property " + EchoText::quoted(property));
     }
 }
 
 void ScriptRunner::give(const Args& a) {
     need(a, 2, "give gold|key|gem N");
-    const double n = number(a[2], "an amount");
+    if (a[1] != "gold" && a[1] != "key" && a[1] != "gem")
+        throw std::invalid_argument("give takes gold, key or gem");
+    // Keys and gems are whole counts of 64 bits; 9e18 is the largest round bound inside them.
+    const double limit = a[1] == "gold" ? std::numeric_limits<double>::max() : 9e18;
+    const double n = ScriptReader::number(a[2], "an amount", -limit, limit);
     auto gm = game::GoldManager::getInstance();
     if (a[1] == "gold")
         gm->addGold(n);
     else if (a[1] == "key")
         gm->addKey(static_cast<std::int64_t>(n));
-    else if (a[1] == "gem")
-        gm->addGem(static_cast<std::int64_t>(n));
     else
-        throw std::invalid_argument("give takes gold, key or gem");
+        gm->addGem(static_cast<std::int64_t>(n));
 }
 
 void ScriptRunner::buy(const Args& a) {
@@ -350,14 +313,14 @@ void ScriptRunner::buy(const Args& a) {
             type = t;
     }
     if (!type)
-        throw std::invalid_argument("unknown upgrade type '" + a[1] + "'");
+        throw std::invalid_argument("unknown upgrade type " + EchoText::quoted(a[1]));
     out_ << (game::UpgradeManager::upgrade(*type) ? "bought" : "refused") << std::endl;
 }
 
 void ScriptRunner::screenshot(const Args& a) {
     need(a, 1, "screenshot FILE.png");
     if (!rt::render::Screenshot::save(host_.renderer(), *host_.stage(), a[1]))
-        throw std::runtime_error("cannot write the screenshot " + a[1]);
+        throw std::runtime_error("cannot write the screenshot " + EchoText::quoted(a[1]));
 }
 
 void ScriptRunner::play(const Args& a) {
@@ -369,12 +332,13 @@ void ScriptRunner::play(const Args& a) {
     else if (states.contains(a[1]))
         logic->switchState(*game::playStateFromString(a[1]));
     else
-        throw std::invalid_argument("unknown play state '" + a[1] + "'");
+        throw std::invalid_argument("unknown play state " + EchoText::quoted(a[1]));
 }
 
 void ScriptRunner::hitBall(const Args& a) {
     need(a, 2, "hit-ball X Y");
-    runningLogic()->hitBall(number(a[1], "x"), number(a[2], "y"));
+    const double x = ScriptReader::coordinate(a[1], "x"), y = ScriptReader::coordinate(a[2], "y");
+    runningLogic()->hitBall(x, y);
 }
 
 void ScriptRunner::quit(const Args& a) {
@@ -382,32 +346,22 @@ void ScriptRunner::quit(const Args& a) {
     quit_ = true;
 }
 
-void ScriptRunner::execute(const std::string& line) {
-    const auto args = split(line);
-    if (args.empty())
-        return;
+void ScriptRunner::execute(const Args& args) {
     const auto it = commands().find(args[0]);
     if (it == commands().end())
-        throw std::invalid_argument("unknown command '" + args[0] + "'");
+        throw std::invalid_argument("unknown command " + EchoText::quoted(args[0]));
     (this->*it->second)(args);
 }
 
 int ScriptRunner::run(std::istream& in) {
-    std::string line;
-    int number = 0;
-    while (!quit_ && std::getline(in, line)) {
-        ++number;
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#')
-            continue;
-        if (line.back() == '\r')
-            line.pop_back();
-        try {
-            execute(line.substr(first));
-        } catch (const std::exception& e) {
-            err_ << "line " << number << ": " << e.what() << std::endl;
-            return 2;
-        }
+    ScriptReader reader(in);
+    try {
+        Args args;
+        while (!quit_ && reader.next(args))
+            execute(args);
+    } catch (const std::exception& e) {
+        err_ << "line " << reader.line() << ": " << EchoText::cut(e.what(), MAX_ERROR_LINE) << std::endl;
+        return 2;
     }
     return 0;
 }

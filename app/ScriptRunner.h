@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptReader.h"
+
 #include <chrono>
 #include <functional>
 #include <iosfwd>
@@ -15,8 +17,8 @@ namespace rt {
 class FrameLoop;
 }
 
-/// Runs automation scripts against the headless game: one command a line, blank lines and
-/// lines starting with '#' skipped. See docs/automation.md for the commands.
+/// Runs automation scripts against the headless game, read by ScriptReader. See
+/// docs/automation.md for the commands.
 ///
 /// A command that fails (unknown name, bad arguments, a path that names nothing, a time-out)
 /// prints "line N: message" on the error stream and ends the run with a non-zero status.
@@ -30,12 +32,11 @@ public:
     int run(std::istream& in);
 
 private:
-    using Args = std::vector<std::string>;
+    using Args = ScriptReader::Args;
     using Handler = void (ScriptRunner::*)(const Args&);
     static const std::map<std::string_view, Handler>& commands();
 
-    void execute(const std::string& line);
-    static Args split(const std::string& line);
+    void execute(const Args& args);
     /// Moves on frame by frame until `done`, failing after `timeout` of run time.
     void advanceUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                       const std::string& what);

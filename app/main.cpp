@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "EchoText.h"
 #include "ScriptRunner.h"
 #include "game/debug/StateReport.h"
 #include "game/framework/GameHost.h"
@@ -14,6 +15,7 @@
 #include "runtime/services/StandInOverlay.h"
 #include "runtime/window/SdlFrontEnd.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -46,6 +48,38 @@ rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     return options;
 }
 
+/// The folders and files named on the command line, checked before anything starts: a run on a
+/// wrong folder would fail later with less to say, or quietly save nothing.
+bool checkPaths(const CommandLine& cl, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (cl.assetDirGiven) {
+        const fs::path root = cl.assetDir;
+        const bool complete = !cl.assetDir.empty() && fs::is_directory(root, ec) &&
+                              fs::is_regular_file(root / "settings.json", ec) &&
+                              fs::is_regular_file(root / "lang" / "local.xml", ec) &&
+                              fs::is_directory(root / "library", ec);
+        if (!complete) {
+            error = "--assets " + EchoText::quoted(cl.assetDir) +
+                    " is not an assets folder (settings.json, lang/local.xml, library/)";
+            return false;
+        }
+    }
+    if (!cl.script.empty() && cl.script != "-" && fs::is_directory(cl.script, ec)) {
+        error = "--script " + EchoText::quoted(cl.script) + " is a folder, not a script";
+        return false;
+    }
+    if (!cl.dataDir.empty()) {
+        const bool folder = fs::is_directory(cl.dataDir, ec) ||
+                            (!fs::exists(cl.dataDir, ec) && fs::create_directories(cl.dataDir, ec));
+        if (!folder) {
+            error = "--data-dir " + EchoText::quoted(cl.dataDir) + " is not a folder that can be written";
+            return false;
+        }
+    }
+    return true;
+}
+
 /// The headless run: a script, or with none the start-up to the title and its state.
 int runHeadless(const CommandLine& cl, game::GameHost& host) {
     ScriptRunner runner(host, std::cout, std::cerr);
@@ -57,7 +91,7 @@ int runHeadless(const CommandLine& cl, game::GameHost& host) {
         return runner.run(std::cin);
     std::ifstream file(cl.script);
     if (!file) {
-        std::cerr << "cannot read the script " << cl.script << std::endl;
+        std::cerr << "cannot read the script " << EchoText::quoted(cl.script) << std::endl;
         return 2;
     }
     return runner.run(file);
@@ -95,7 +129,11 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
-    if (!cl->assetDir.empty())
+    if (!checkPaths(*cl, error)) {
+        std::cerr << error << std::endl;
+        return 2;
+    }
+    if (cl->assetDirGiven)
         game::GameAssets::setRoot(cl->assetDir);
     // Scripts drive the virtual clock; only an unscripted run opens a window.
     if (!cl->script.empty())

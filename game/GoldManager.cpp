@@ -4,9 +4,11 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/upgrade/UpgradeManager.h"
+#include "runtime/Log.h"
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace game {
 
@@ -26,6 +28,14 @@ std::int32_t toInt32(double v) {
 
 double levelOf(std::uint32_t type) {
     return UpgradeManager::getLevel(type);
+}
+
+std::int64_t saturatingSum(std::int64_t count, std::int64_t amount) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(count, amount, &sum))
+        return amount < 0 ? std::numeric_limits<std::int64_t>::min()
+                          : std::numeric_limits<std::int64_t>::max();
+    return sum;
 }
 
 } // namespace
@@ -114,6 +124,26 @@ void GoldManager::setGem(std::int64_t v) {
         data->memorySave();
     }
     changed(CHANGE_GEM, change);
+}
+
+void GoldManager::addGold(double amount) {
+    if (!std::isfinite(amount)) {
+        rt::Log::warning("lemons: a change that is not a finite number is ignored");
+        return;
+    }
+    const double current = gold();
+    double sum = current + amount;
+    if (std::isfinite(current) && !std::isfinite(sum))
+        sum = std::copysign(std::numeric_limits<double>::max(), sum);
+    setGold(sum);
+}
+
+void GoldManager::addKey(std::int64_t amount) {
+    setKey(saturatingSum(key(), amount));
+}
+
+void GoldManager::addGem(std::int64_t amount) {
+    setGem(saturatingSum(gem(), amount));
 }
 
 void GoldManager::changed(const char* type, std::int64_t change) {

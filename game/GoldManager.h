@@ -36,17 +36,20 @@ public:
 
     double gold();
     void setGold(double v);
-    /// gold = gold + amount (a negative amount spends).
-    void addGold(double amount) { setGold(gold() + amount); }
+    /// gold = gold + amount (a negative amount spends). An amount that is not a finite number is
+    /// refused with a log line; a finite count that would overflow stops at the largest one.
+    void addGold(double amount);
 
     std::int32_t key();
     /// Counts beyond the 32-bit range wrap.
     void setKey(std::int64_t v);
-    void addKey(std::int64_t amount) { setKey(static_cast<std::int64_t>(key()) + amount); }
+    /// The sum stops at the 64-bit limits instead of overflowing, then wraps as setKey does.
+    void addKey(std::int64_t amount);
 
     std::int32_t gem();
     void setGem(std::int64_t v);
-    void addGem(std::int64_t amount) { setGem(static_cast<std::int64_t>(gem()) + amount); }
+    /// The sum stops at the 64-bit limits instead of overflowing, then wraps as setGem does.
+    void addGem(std::int64_t amount);
 
     /// The last key change (new count − old count).
     std::int64_t gotKeys() const { return gotKeys_; }

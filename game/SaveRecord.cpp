@@ -252,8 +252,12 @@ void readCans(const Reader& r, std::vector<SaveRecord::Can>& out) {
         r.bad("ar");
         return;
     }
-    bool wrong = false;
+    // Every can is a play-field object walked each frame: a list beyond the limit, which no
+    // version writes, is read up to it and the whole record kept aside.
+    bool wrong = v->size() > SaveRecord::CAN_LIMIT;
     for (const auto& entry : *v) {
+        if (out.size() == SaveRecord::CAN_LIMIT)
+            break;
         if (!entry.is_object()) {
             wrong = true;
             continue;

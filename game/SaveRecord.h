@@ -25,7 +25,10 @@ namespace game {
 /// "NaN", "Infinity" and "-Infinity".
 class SaveRecord final {
 public:
-    /// One can of the collection (at most GameData::CAN_LIMIT are kept).
+    /// The can collection keeps at most this many cans; a stored list is read up to it.
+    static constexpr std::size_t CAN_LIMIT = 10;
+
+    /// One can of the collection (at most CAN_LIMIT are kept).
     struct Can {
         std::string name;
         std::uint32_t head = 0;

@@ -1,11 +1,10 @@
 #include "runtime/LocalStore.h"
 
+#include "runtime/JsonReader.h"
 #include "runtime/Log.h"
 #include "runtime/StoreWriter.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 namespace rt {
 
@@ -22,53 +21,83 @@ fs::path LocalStore::tempFile() const {
     return temp;
 }
 
+fs::path LocalStore::lastGoodFile() const {
+    return StoreWriter::lastGoodFile(file_);
+}
+
+std::optional<nlohmann::json> LocalStore::read(const fs::path& file, std::string& why) {
+    const auto bytes = JsonReader::readFile(file, why);
+    if (!bytes)
+        return std::nullopt;
+    auto parsed = JsonReader::parse(*bytes, why);
+    if (!parsed)
+        return std::nullopt;
+    if (!parsed->is_object()) {
+        why = "does not hold an object";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 void LocalStore::load() {
     std::error_code ec;
     // A temporary file left by a crash mid-flush was never renamed into place, so it is not a
     // finished store; the file beside it is the last complete one.
     fs::remove(tempFile(), ec);
+    fs::path linked = lastGoodFile();
+    linked += ".tmp";
+    fs::remove(linked, ec);
 
-    if (!fs::exists(file_, ec))
-        return;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        keepAside("cannot be opened");
-        return;
+    // symlink_status: a link to nowhere is a file in the way, not a missing store.
+    const auto present = [&ec](const fs::path& file) {
+        return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+    };
+    std::string why;
+    const bool onDisk = present(file_);
+    if (onDisk) {
+        if (auto parsed = read(file_, why)) {
+            data_ = std::move(*parsed);
+            return;
+        }
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    in.close();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded()) {
-        keepAside("is not valid JSON");
-        return;
+    // The last good copy stands in for a damaged store, and for a missing one after a crash
+    // between a flush's two renames.
+    const fs::path good = lastGoodFile();
+    std::string goodWhy;
+    std::optional<nlohmann::json> copy;
+    const bool hasCopy = present(good);
+    if (hasCopy)
+        copy = read(good, goodWhy);
+    if (onDisk)
+        keepAside(file_, why, copy ? "opening its last good copy" : "opening it empty");
+    if (hasCopy && !copy)
+        keepAside(good, goodWhy, "opening it empty");
+    if (copy) {
+        if (!onDisk)
+            Log::warning("store \"" + name_ + "\": file " + file_.string() +
+                         " is missing; opening its last good copy");
+        data_ = std::move(*copy);
     }
-    if (!parsed.is_object()) {
-        keepAside("does not hold an object");
-        return;
-    }
-    data_ = std::move(parsed);
 }
 
-void LocalStore::keepAside(const std::string& why) {
+void LocalStore::keepAside(const fs::path& file, const std::string& why, const std::string& then) {
     const auto epochMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-    fs::path aside = file_;
+    fs::path aside = file;
     aside += ".unreadable-" + std::to_string(epochMs);
     std::error_code ec;
     for (int n = 1; fs::exists(aside, ec); ++n) {
-        aside = file_;
+        aside = file;
         aside += ".unreadable-" + std::to_string(epochMs) + "-" + std::to_string(n);
     }
-    fs::rename(file_, aside, ec);
+    fs::rename(file, aside, ec);
     if (ec)
-        Log::error("store \"" + name_ + "\": file " + file_.string() + " " + why +
-                   " and could not be moved aside (" + ec.message() + "); opening it empty");
+        Log::error("store \"" + name_ + "\": file " + file.string() + " " + why +
+                   " and could not be moved aside (" + ec.message() + "); " + then);
     else
-        Log::warning("store \"" + name_ + "\": file " + file_.string() + " " + why + "; kept as " +
-                     aside.filename().string() + ", opening it empty");
-    data_ = nlohmann::json::object();
+        Log::warning("store \"" + name_ + "\": file " + file.string() + " " + why + "; kept as " +
+                     aside.filename().string() + ", " + then);
 }
 
 bool LocalStore::flush() {

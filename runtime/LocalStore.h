@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -14,9 +15,11 @@ class StoreWriter;
 ///
 /// Changes to data() are live at once and reach the disk only with the next flush(). A flush
 /// replaces the file atomically (a temporary file in the same folder, fsync, rename, fsync of
-/// the folder), so a crash leaves the old store or the new one, never a torn file. A file that
-/// cannot be read as a JSON object opens as an empty store and is moved aside under
-/// `<file>.unreadable-<epoch ms>`, so nothing is silently lost.
+/// the folder), so a crash leaves the old store or the new one, never a torn file. The store a
+/// flush replaces stays beside it as its last good copy (`<file>.good`). A file that cannot be
+/// read as a JSON object (see JsonReader for the limits) is moved aside under
+/// `<file>.unreadable-<epoch ms>`, so nothing is silently lost, and the store opens from its
+/// last good copy, or empty when there is none that reads.
 ///
 /// With a writer (the registry's), a flush takes the bytes and hands them to the writer's
 /// thread, which writes them in order; `written()` counts the flushes that are on disk.
@@ -54,10 +57,13 @@ public:
 
     /// The temporary file a flush writes before renaming it into place.
     std::filesystem::path tempFile() const;
+    /// The store as it was before the last flush replaced it.
+    std::filesystem::path lastGoodFile() const;
 
 private:
     void load();
-    void keepAside(const std::string& why);
+    static std::optional<nlohmann::json> read(const std::filesystem::path& file, std::string& why);
+    void keepAside(const std::filesystem::path& file, const std::string& why, const std::string& then);
 
     std::string name_;
     std::filesystem::path file_;

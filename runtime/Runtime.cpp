@@ -19,7 +19,9 @@
 #include "runtime/net/RecordingUrlOpener.h"
 #include "runtime/services/ServiceRegistry.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 namespace rt {
 
@@ -51,8 +53,24 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     settings_ = std::make_unique<Settings>();
     if (!options_.settingsDefaults.empty())
         settings_->loadFile(options_.settingsDefaults);
-    settings_->loadFile(options_.settingsUser.empty() ? dataFolder_ / "settings.json" : options_.settingsUser,
-                        true);
+    const auto userSettings =
+        options_.settingsUser.empty() ? dataFolder_ / "settings.json" : options_.settingsUser;
+    std::error_code ec;
+    // An unreadable user file is kept aside, as a store would be, so the next start does not
+    // stumble over it again and nothing of it is lost.
+    if (!settings_->loadFile(userSettings, true) &&
+        std::filesystem::symlink_status(userSettings, ec).type() != std::filesystem::file_type::not_found) {
+        auto aside = userSettings;
+        aside += ".unreadable-" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::system_clock::now().time_since_epoch())
+                                                     .count());
+        std::filesystem::rename(userSettings, aside, ec);
+        if (ec)
+            Log::error("settings: " + userSettings.string() + " could not be moved aside: " + ec.message());
+        else
+            Log::warning("settings: " + userSettings.filename().string() + " kept as " +
+                         aside.filename().string());
+    }
     settings_->applyOverrides(options_.settingOverrides);
 
     device_ = std::make_unique<Device>(options_.language, options_.manufacturer, options_.platform);

@@ -1,15 +1,14 @@
 #include "runtime/Settings.h"
 
+#include "runtime/JsonReader.h"
 #include "runtime/Log.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 namespace rt {
 
@@ -109,24 +108,25 @@ bool Settings::loadFile(const std::filesystem::path& file, bool optional) {
             Log::error("settings: file " + file.string() + " not found");
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::error("settings: cannot open " + file.string());
+    std::string why;
+    const auto text = JsonReader::readFile(file, why);
+    if (!text) {
+        Log::error("settings: file " + file.string() + " " + why + "; ignored");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), file.string());
+    return loadText(*text, file.string());
 }
 
 bool Settings::loadText(std::string_view json, std::string_view origin) {
-    const nlohmann::json parsed = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    std::string why;
+    const auto parsed = JsonReader::parse(json, why);
+    if (!parsed || !parsed->is_object()) {
         // The text itself may hold secrets, so only its origin is named.
-        Log::error("settings: " + std::string(origin) + " is not a JSON object; ignored");
+        Log::error("settings: " + std::string(origin) + (parsed ? " is not a JSON object" : " " + why) +
+                   "; ignored");
         return false;
     }
-    return merge(parsed, origin);
+    return merge(*parsed, origin);
 }
 
 bool Settings::merge(const nlohmann::json& object, std::string_view origin) {

@@ -45,6 +45,9 @@ public:
     /// Waits until every write handed over so far is on disk: before the app may be suspended
     /// or ended. False when any write failed since the last wait (it was logged).
     bool waitUntilWritten() { return writer_.waitUntilWritten(); }
+    /// Waits the same, for a caller that then asks its own store (`LocalStore::owesWrite`); the
+    /// failures stay for the next `waitUntilWritten`.
+    void drain() { writer_.drain(); }
 
 private:
     std::filesystem::path folder_;

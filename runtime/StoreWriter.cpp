@@ -41,6 +41,25 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// The store about to be replaced was read or written whole: it becomes the last good copy. A
+// second name for it (a hard link) keeps the store itself in place until the new one replaces
+// it; where the file system has no links, it moves, and a crash before the new one is in place
+// leaves only the copy, which a load then takes. Anything else in the store's place (a folder,
+// a link) is no store and stays where it is.
+void keepLastGood(const std::string& name, const fs::path& file) {
+    struct stat current {};
+    if (::lstat(file.c_str(), &current) != 0 || !S_ISREG(current.st_mode))
+        return;
+    const fs::path good = StoreWriter::lastGoodFile(file);
+    fs::path linked = good;
+    linked += ".tmp";
+    ::unlink(linked.c_str());
+    const bool kept = ::link(file.c_str(), linked.c_str()) == 0 ? ::rename(linked.c_str(), good.c_str()) == 0
+                                                                : ::rename(file.c_str(), good.c_str()) == 0;
+    if (!kept)
+        Log::warning("store \"" + name + "\": cannot keep the last good copy: " + errnoText());
+}
+
 } // namespace
 
 StoreWriter::StoreWriter() : thread_([this] { run(); }) {}
@@ -115,6 +134,7 @@ bool StoreWriter::writeDurably(const std::string& name, const fs::path& file, co
         fs::remove(temp, ec);
         return false;
     }
+    keepLastGood(name, file);
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         Log::error("store \"" + name + "\": cannot replace " + file.string() + ": " + errnoText());
         fs::remove(temp, ec);
@@ -124,9 +144,19 @@ bool StoreWriter::writeDurably(const std::string& name, const fs::path& file, co
     return true;
 }
 
+fs::path StoreWriter::lastGoodFile(const fs::path& file) {
+    fs::path good = file;
+    good += ".good";
+    return good;
+}
+
 void StoreWriter::removeFiles(const std::string& name, const fs::path& file, const fs::path& temp) {
     std::error_code ec;
     fs::remove(temp, ec);
+    fs::path linked = lastGoodFile(file);
+    fs::remove(linked, ec);
+    linked += ".tmp";
+    fs::remove(linked, ec);
     if (!fs::remove(file, ec) && ec)
         Log::error("store \"" + name + "\": cannot delete " + file.string() + ": " + ec.message());
 }

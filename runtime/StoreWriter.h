@@ -40,10 +40,14 @@ public:
     void drain();
 
     /// The work itself, also for stores written without a writer thread: true when `bytes`
-    /// replaced `file` durably (logged otherwise).
+    /// replaced `file` durably (logged otherwise). The file replaced stays beside it as
+    /// `lastGoodFile(file)`.
     static bool writeDurably(const std::string& name, const std::filesystem::path& file,
                              const std::filesystem::path& temp, const std::string& bytes);
-    /// Deletes a store's file and any temporary file left beside it (logged when it cannot).
+    /// `<file>.good`: the store as it was before its last write replaced it.
+    static std::filesystem::path lastGoodFile(const std::filesystem::path& file);
+    /// Deletes a store's file, its last good copy and any temporary file left beside it (logged
+    /// when it cannot).
     static void removeFiles(const std::string& name, const std::filesystem::path& file,
                             const std::filesystem::path& temp);
 

@@ -17,6 +17,8 @@ class GameData;
 class GameUI;
 class GameSound;
 class GoldTimer;
+class PlayControl;
+class HudControl;
 
 /// One run of the game: the hub that every part reaches, and the owner of everything the run
 /// makes. `GameHost` makes one before the main stage and destroys it with itself; a test makes
@@ -50,6 +52,21 @@ public:
     std::shared_ptr<GameUI> ui;
     std::shared_ptr<GameSound> sound;
     std::shared_ptr<GoldTimer> goldTimer;
+
+    /// The play logic and the HUD controller as the screens may use them (null while there is
+    /// none). Each installs itself when made and leaves when it goes.
+    PlayControl* play() const { return play_; }
+    HudControl* hud() const { return hud_; }
+    void install(PlayControl* control) { play_ = control; }
+    void install(HudControl* control) { hud_ = control; }
+    void uninstall(const PlayControl* control) {
+        if (play_ == control)
+            play_ = nullptr;
+    }
+    void uninstall(const HudControl* control) {
+        if (hud_ == control)
+            hud_ = nullptr;
+    }
 
     /// True while the app is in the foreground.
     bool isSystemEnable() const { return systemEnabled_; }
@@ -85,6 +102,8 @@ private:
     };
 
     std::vector<Slot> slots_;
+    PlayControl* play_ = nullptr;
+    HudControl* hud_ = nullptr;
     bool systemEnabled_ = true;
     Framework* previous_ = nullptr;
 };

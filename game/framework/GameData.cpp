@@ -5,6 +5,7 @@
 #include "game/MarkFlag.h"
 #include "game/customParts/CustomData.h"
 #include "game/framework/Framework.h"
+#include "game/framework/SaveRevision.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
 #include "runtime/Clock.h"
@@ -67,6 +68,7 @@ SaveRecord& GameData::memoryLoad() {
 
 void GameData::readStore() {
     const nlohmann::json& store = memory_.data();
+    revision_ = SaveRevision::of(store);
     const auto it = store.is_object() ? store.find(STORE_PROPERTY) : store.end();
     if (it == store.end() || it->is_null()) {
         written_ = record_.toJson();
@@ -119,10 +121,30 @@ void GameData::memorySave() {
 
     const auto now = rt::Runtime::current().clock().runTime();
     // In the background the app may be ended without another word, so nothing waits there.
-    if (!active_ || !lastWrite_ || now - *lastWrite_ > WRITE_INTERVAL)
-        write();
-    else
+    if (writeBoth_) {
+        // The purchase holding the record writes it with the levels once it is complete.
         pending_ = true;
+    } else if (!active_ || !lastWrite_ || now - *lastWrite_ > WRITE_INTERVAL) {
+        write();
+    } else {
+        pending_ = true;
+    }
+}
+
+void GameData::holdForLevels(std::function<bool()> writeBoth) {
+    writeBoth_ = std::move(writeBoth);
+}
+
+bool GameData::writeRevision(std::uint64_t revision) {
+    memoryLoad();
+    const std::uint64_t before = revision_;
+    revision_ = revision;
+    if (!write()) {
+        revision_ = before;
+        return false;
+    }
+    writeBoth_ = nullptr;
+    return true;
 }
 
 void GameData::memorySave(const SaveRecord& o) {
@@ -139,6 +161,7 @@ bool GameData::write() {
     if (!store.is_object())
         store = nlohmann::json::object();
     store[STORE_PROPERTY] = encoded;
+    SaveRevision::stamp(store, revision_);
     if (memory_.flush()) {
         written_ = std::move(encoded);
         pending_ = false;
@@ -162,6 +185,11 @@ void GameData::memoryReset() {
 bool GameData::flushPending() {
     if (!loaded_)
         return true;
+    if (writeBoth_) {
+        // A copy: the write ends the hold, which clears the member while it runs.
+        const auto writeBoth = writeBoth_;
+        return writeBoth();
+    }
     // Changes made in place without a save (the shop's scroll position) count too.
     if (!pending_ && written_ && *written_ == record_.toJson())
         return true;

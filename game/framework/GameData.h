@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,7 @@ public:
     static constexpr std::chrono::milliseconds WRITE_INTERVAL{10'000};
     static constexpr std::chrono::milliseconds VERSION_DELAY{500};
     /// The can collection keeps at most this many cans; later cans are still paid.
-    static constexpr std::size_t CAN_LIMIT = 10;
+    static constexpr std::size_t CAN_LIMIT = SaveRecord::CAN_LIMIT;
 
     /// Sent after every change of the pet's needs (`hunger`, `clean`); the HUD's bars follow it.
     static constexpr const char* CHANGE_NEEDS = "changeNeeds";
@@ -85,6 +86,21 @@ public:
     /// Whether a save is waiting for the write rule.
     bool hasPending() const { return pending_; }
 
+    /// A purchase is changing the upgrade levels, which live in a store of their own: until
+    /// `writeRevision` succeeds, the record is written only together with them, by
+    /// `writeBoth` (the level store first, then this record through writeRevision), so the two
+    /// stores never hold lemons and levels of different moments. Saves meanwhile stay pending,
+    /// also in the background (the purchase writes at once there when it is complete);
+    /// deactivation and flushPending run writeBoth.
+    void holdForLevels(std::function<bool()> writeBoth);
+    /// False while the app is in the background, where saves write at once.
+    bool isActive() const { return active_; }
+    /// Writes the record now as of purchase `revision` (see SaveRevision) and ends a hold.
+    /// False when the write failed; the hold then stays.
+    bool writeRevision(std::uint64_t revision);
+    /// The purchase revision of the record as read or last written.
+    std::uint64_t revision() const { return revision_; }
+
     /// A returning player: the stage is not 0.
     bool haveMemory();
     void clearSave(int stage);
@@ -123,6 +139,9 @@ private:
     bool pending_ = false;
     bool active_ = true;
     std::optional<std::chrono::milliseconds> lastWrite_;
+    std::uint64_t revision_ = 0;
+    /// Set while a purchase waits for the write of both stores.
+    std::function<bool()> writeBoth_;
     /// The stored form of what the store holds now; empty when that is unknown or unreadable.
     std::optional<nlohmann::json> written_;
     rt::ScheduledCall versionDelay_;

@@ -110,9 +110,15 @@ void hide(const std::shared_ptr<rt::gpu::GpuDisplayObject>& object) {
 
 } // namespace
 
-GameLogic::GameLogic() = default;
+GameLogic::GameLogic() {
+    if (auto* run = Framework::tryCurrent())
+        run->install(static_cast<PlayControl*>(this));
+}
 
-GameLogic::~GameLogic() = default;
+GameLogic::~GameLogic() {
+    if (auto* run = Framework::tryCurrent())
+        run->uninstall(static_cast<const PlayControl*>(this));
+}
 
 std::shared_ptr<rt::gpu::GpuClip> GameLogic::area() const {
     return res ? res->area() : nullptr;

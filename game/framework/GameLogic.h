@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/framework/PlayControl.h"
 #include "game/framework/PlayState.h"
 #include "runtime/ListenerHandle.h"
 #include "runtime/Point.h"
@@ -41,7 +42,7 @@ class WaterGpu;
 /// (also held by the field's pet container), the camera, the ball, the washing clip and its
 /// drops. Every listener it adds captures it weakly and is removed when the game is torn down,
 /// so nothing doubles at the next game start. The auto-clicker guard lives for the whole run.
-class GameLogic final : public std::enable_shared_from_this<GameLogic> {
+class GameLogic final : public std::enable_shared_from_this<GameLogic>, public PlayControl {
 public:
     /// The ball starts this far right of and above the pet's clip.
     static constexpr double ballpx = 30;
@@ -64,7 +65,7 @@ public:
     GameLogic& operator=(const GameLogic&) = delete;
 
     /// The current play state; GROW at each game start.
-    PlayState state() const { return state_; }
+    PlayState state() const override { return state_; }
     /// The pet actor and the play field of the running game; null between games.
     std::shared_ptr<PetGpu> pet;
     std::shared_ptr<FieldGpu> res;
@@ -110,7 +111,7 @@ public:
     void removeEvent();
     /// Tears the game down: listeners, the field off the GPU root, the pet, the camera, the
     /// ball, the washing; each part disposed.
-    void removeGame();
+    void removeGame() override;
 
     /// A random pet name of the selected language (empty names skipped); "" when it has none.
     static std::string randomName();

@@ -192,6 +192,7 @@ void gameFont(const std::shared_ptr<rt::DisplayObject>& object) {
 } // namespace
 
 GameUI::GameUI() : root_(Framework::current().root) {
+    Framework::current().install(static_cast<HudControl*>(this));
     if (auto& data = Framework::current().data)
         needsChange_ = data->subscribe(GameData::CHANGE_NEEDS, this, &GameUI::onNeedsChange);
 }
@@ -200,7 +201,10 @@ void GameUI::onNeedsChange(rt::Event&) {
     update();
 }
 
-GameUI::~GameUI() = default;
+GameUI::~GameUI() {
+    if (auto* run = Framework::tryCurrent())
+        run->uninstall(static_cast<const HudControl*>(this));
+}
 
 std::shared_ptr<rt::DisplayObject> GameUI::find(const std::string& path) const {
     auto root = root_.lock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/framework/HudControl.h"
 #include "game/framework/PlayState.h"
 #include "game/utils/TweenManager.h"
 #include "runtime/EventDispatcher.h"
@@ -34,7 +35,7 @@ class UIBar;
 /// weakly). It holds the main stage and the HUD's instances weakly: they belong to the game
 /// scene's frames, and each entry into the game scene finds them fresh. `game()` wires them
 /// (1 ms later, once the play logic has made the pet); `removeEvent()` unwires them.
-class GameUI final : public std::enable_shared_from_this<GameUI> {
+class GameUI final : public std::enable_shared_from_this<GameUI>, public HudControl {
 public:
     /// Between `game()` and the set-up, so that the play logic has made the field and the pet.
     static constexpr std::chrono::milliseconds SET_UP_DELAY{1};
@@ -73,7 +74,8 @@ public:
 
     /// The pop-in highlight: shows `target`, scales it from 4 to 1 in 1 s, plays "grow" and, when
     /// `raise`, moves it to the top of its parent. Returns the highlight handle made on it.
-    std::shared_ptr<FlashingBtn> effect(const std::shared_ptr<rt::DisplayObject>& target, bool raise = true);
+    std::shared_ptr<FlashingBtn> effect(const std::shared_ptr<rt::DisplayObject>& target,
+                                        bool raise = true) override;
 
     /// The can's reward of an ending: floating amounts and the ending text. Adds nothing.
     void ending(double value);
@@ -81,7 +83,7 @@ public:
     /// coupon hint.
     void ending2();
     /// The premium tutorial of stage 2 (until the first premium can).
-    void initTutoriPremium();
+    void initTutoriPremium() override;
     /// The key tutorial of stage 5 (until the key button is pressed after an escape).
     void initTutoriKey();
 

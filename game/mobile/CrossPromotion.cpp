@@ -4,6 +4,7 @@
 #include "game/mobile/PopCrossPromotion.h"
 #include "game/utils/SharedMemory.h"
 #include "runtime/Clock.h"
+#include "runtime/JsonReader.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
 #include "runtime/Settings.h"
@@ -94,7 +95,9 @@ void CrossPromotion::start(const std::shared_ptr<rt::MovieClip>& root, const std
 }
 
 void CrossPromotion::listArrived(const std::string& body, unsigned chain) {
-    const auto answer = nlohmann::json::parse(body, nullptr, false);
+    std::string why;
+    // Nesting from outside is refused before anything copies it.
+    const auto answer = rt::JsonReader::parse(body, why).value_or(nlohmann::json());
     if (!answer.is_array())
         return;
     RunState& state = run();
@@ -143,7 +146,9 @@ void CrossPromotion::errorPhase() {
         return;
     state.fallbacks += 1;
     fetch(serviceUrl(FALLBACK_PATH), {}, state.chain, [](const std::string& body) {
-        const auto answer = nlohmann::json::parse(body, nullptr, false);
+        std::string why;
+        // Nesting from outside is refused before anything copies it.
+        const auto answer = rt::JsonReader::parse(body, why).value_or(nlohmann::json());
         if (!answer.is_object())
             return;
         run().select = readEntry(answer);

@@ -10,7 +10,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
-#include "game/framework/GameUI.h"
+#include "game/framework/HudControl.h"
 #include "game/framework/SceneName.h"
 #include "game/geom/AdjustColorMatrix.h"
 #include "game/popup/PopParticle.h"
@@ -505,11 +505,11 @@ void PopShop::onRemoved(rt::Event& event) {
 
     auto& run = Framework::current();
     const auto find = [&](const char* path) { return run.root ? rt::findByPath(*run.root, path) : nullptr; };
-    if (isUpgradeBall && run.ui)
-        run.ui->effect(find("btns.btn_ball"));
-    if (isUpgradeQuality && run.ui) {
-        run.ui->effect(find("btns.btn_circle"));
-        run.ui->initTutoriPremium();
+    if (isUpgradeBall && run.hud())
+        run.hud()->effect(find("btns.btn_ball"));
+    if (isUpgradeQuality && run.hud()) {
+        run.hud()->effect(find("btns.btn_circle"));
+        run.hud()->initTutoriPremium();
     }
     auto done = std::move(removed_);
 }

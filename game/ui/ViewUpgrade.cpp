@@ -5,7 +5,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
-#include "game/framework/GameUI.h"
+#include "game/framework/HudControl.h"
 #include "game/shop/PopShop.h"
 #include "game/transitions/FlashingBtn.h"
 #include "game/ui/GaugeSegments.h"
@@ -111,8 +111,8 @@ void ViewUpgrade::frame() {
             if (now() - initTime_ > EFFECT_AFTER && hud("btns") && !isEffect) {
                 isEffect = true;
                 const bool escape = run->data->memoryLoad().isClear == 2;
-                if (auto target = hud(escape ? "btns.btn_escape" : "btns.btn_shop"); target && run->ui)
-                    run->ui->effect(target);
+                if (auto target = hud(escape ? "btns.btn_escape" : "btns.btn_shop"); target && run->hud())
+                    run->hud()->effect(target);
             }
         } else {
             isEffect = false;
@@ -127,8 +127,8 @@ void ViewUpgrade::frame() {
     auto badge = hud("btns.btn_shop.mc_new");
     if (hud("btns") && badge && now() - initTime_ > BADGE_AFTER && UM::getLevel(UM::TYPE_BALL1) >= 1) {
         const bool able = UM::upgradeAble();
-        if (able && !badge->visible() && run->ui) {
-            flashing_mc_new_ = run->ui->effect(badge);
+        if (able && !badge->visible() && run->hud()) {
+            flashing_mc_new_ = run->hud()->effect(badge);
         } else if (!able && badge->visible()) {
             badge->setVisible(false);
             if (flashing_mc_new_) {

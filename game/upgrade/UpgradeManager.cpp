@@ -5,6 +5,7 @@
 #include "game/SaveRecord.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
+#include "game/framework/SaveRevision.h"
 #include "game/mobile/GameCenterID.h"
 #include "game/mobile/GameCenterManager.h"
 #include "game/upgrade/UpgradeRecord.h"
@@ -78,6 +79,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kWriteDelay = 500ms;
+// After a failed write; the change stays in memory until then.
+constexpr auto kRetryDelay = 10s;
 constexpr std::uint32_t kMaxLevel = std::numeric_limits<std::uint32_t>::max();
 
 /// Position of a regular type in AR_TYPE.
@@ -148,7 +151,13 @@ const std::shared_ptr<rt::EventDispatcher>& UpgradeManager::dispatcher() {
 void UpgradeManager::init() {
     auto& self = current();
     self.pendingWrite_.cancel();
-    UpgradeRecord::read(levelStore(), self.data_, self.data_lv20_);
+    self.pending_ = false;
+    // The record's store, read raw: its revision is what the levels must agree with, whether or
+    // not the record itself is read yet.
+    self.committedRevision_ =
+        SaveRevision::of(rt::Runtime::current().stores().open(GameData::STORE_NAME).data());
+    UpgradeRecord::read(levelStore(), self.data_, self.data_lv20_, self.committedRevision_);
+    self.committedLevels_ = UpgradeRecord::toJson(self.data_, self.data_lv20_);
     // A phone may end a background app without notice: the last purchase must be on disk by then.
     if (auto& root = Framework::current().root)
         self.deactivate_ = root->subscribe(rt::Event::DEACTIVATE, [](rt::Event&) { flushPending(); });
@@ -205,9 +214,13 @@ std::vector<std::uint32_t> UpgradeManager::getArrayTutori() {
 }
 
 void UpgradeManager::memoryReset() {
-    data().reset();
-    data_lv20().clear();
+    auto& self = current();
+    self.data_.reset();
+    self.data_lv20_.clear();
     levelStore().clear();
+    // The record written next holds the reset; a later purchase's kill must come back to it, not
+    // to the levels before it.
+    self.committedLevels_ = UpgradeRecord::toJson(self.data_, self.data_lv20_);
     if (Framework::current().data) {
         Framework::current().data->memoryLoad().ar.clear();
         Framework::current().data->memorySave();
@@ -352,6 +365,8 @@ bool UpgradeManager::upgrade(std::uint32_t type) {
     // Written as "not at least" so that a lemon count that is not a number buys nothing.
     if (!(gold->gold() >= price))
         return false;
+    // Before the price is paid: from here the record waits for the levels.
+    holdRecord();
     gold->setGold(gold->gold() - price);
     data().setLevel(type, nextLevel(level));
     FirebaseManager::logEvent(FirebaseManager::shopEvent(shopName(type)));
@@ -379,6 +394,8 @@ bool UpgradeManager::superUpgrade(std::uint32_t type) {
     const auto level = data().level(type);
     const auto price = static_cast<std::int64_t>(getSuperPay(type, level));
     const auto& gold = GoldManager::getInstance();
+    // Before the price is paid: from here the record waits for the levels.
+    holdRecord();
     if (type == TYPE_SUPER_KEY)
         gold->addGem(-price);
     else
@@ -441,6 +458,10 @@ void UpgradeManager::escape() {
     auto& gameData = *Framework::current().data;
     const auto& gold = GoldManager::getInstance();
 
+    // Both stores as one revision, held from before the keys are paid: a crash leaves the moment
+    // before the escape or the one after it, never keys without the reset or a reset that paid
+    // nothing.
+    holdRecord();
     std::int64_t reward = GoldManager::getTotalKey();
     if (gameData.isDoubleEscape) {
         gameData.isDoubleEscape = false;
@@ -473,10 +494,7 @@ void UpgradeManager::escape() {
         record.count_escape2_key = ShadowGuard::shadow(record.count_escape2);
     }
 
-    // Both stores at once, the save record first: a crash between the two writes then leaves the
-    // player with the keys, never with a reset that paid nothing.
     gameData.memorySave();
-    gameData.flushPending();
     writeNow();
 
     if (counted && record.readyGameCenter) {
@@ -491,19 +509,61 @@ nlohmann::json UpgradeManager::levelsJson() {
 }
 
 void UpgradeManager::flushPending() {
-    if (current().pendingWrite_.pending())
+    if (current().pending_)
         writeNow();
 }
 
 void UpgradeManager::save() {
-    current().pendingWrite_ = rt::Runtime::current().scheduler().schedule(kWriteDelay, [] { writeNow(); });
+    current().pending_ = true;
+    holdRecord();
+    // In the background the app may be ended without another word, so nothing waits there.
+    const auto& record = Framework::current().data;
+    if (record && !record->isActive())
+        writeNow();
+    else
+        scheduleWrite(kWriteDelay);
 }
 
-void UpgradeManager::writeNow() {
+void UpgradeManager::holdRecord() {
+    if (const auto& record = Framework::current().data)
+        record->holdForLevels(&UpgradeManager::writeNow);
+}
+
+void UpgradeManager::scheduleWrite(std::chrono::milliseconds delay) {
+    auto& self = current();
+    if (self.pendingWrite_.pending())
+        return;
+    self.pendingWrite_ = rt::Runtime::current().scheduler().schedule(delay, [] { writeNow(); });
+}
+
+bool UpgradeManager::writeNow() {
     auto& self = current();
     self.pendingWrite_.cancel();
-    UpgradeRecord::write(levelStore(), self.data_, self.data_lv20_);
+    GameData* record = Framework::current().data.get();
+    // Without a save record there is no second store to agree with.
+    const std::uint64_t revision = record ? self.committedRevision_ + 1 : self.committedRevision_;
+    nlohmann::json levels = UpgradeRecord::toJson(self.data_, self.data_lv20_);
+    bool written =
+        UpgradeRecord::write(levelStore(), levels, revision, self.committedLevels_, self.committedRevision_);
+    // The record follows only once the levels are on disk: were their write to fail on the
+    // writer's thread, a record written after it would hold a price paid for nothing.
+    if (written) {
+        rt::Runtime::current().stores().drain();
+        written = !levelStore().owesWrite();
+    }
+    written = written && (!record || record->writeRevision(revision));
+    if (!written) {
+        // The price stays paid, so the level must not be lost: it stays pending until a write
+        // succeeds (a full disk may clear), and the record waits with it.
+        self.pending_ = true;
+        scheduleWrite(kRetryDelay);
+        return false;
+    }
+    self.pending_ = false;
+    self.committedRevision_ = revision;
+    self.committedLevels_ = std::move(levels);
     updateSec();
+    return true;
 }
 
 } // namespace game

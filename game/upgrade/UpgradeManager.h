@@ -5,6 +5,7 @@
 #include "runtime/Scheduler.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -221,13 +222,25 @@ public:
 private:
     static constexpr std::uint32_t kLimitEscape = 20;
 
-    /// Schedules the write of the level store 500 ms after the last change.
+    /// Schedules the write of both stores 500 ms after the first change not yet written; later
+    /// changes join that write instead of postponing it. In the background it writes at once.
     static void save();
-    static void writeNow();
+    /// Writes the level store, then the save record, as one purchase revision (see
+    /// SaveRevision). A failure keeps the change pending and tries again later.
+    static bool writeNow();
+    /// From before a purchase pays until its levels are written, the save record waits for them.
+    static void holdRecord();
+    /// Schedules the next write `delay` from now, unless one is scheduled already.
+    static void scheduleWrite(std::chrono::milliseconds delay);
 
     UpgradeData data_;
     std::vector<std::int32_t> data_lv20_;
     std::shared_ptr<rt::EventDispatcher> dispatcher_ = std::make_shared<rt::EventDispatcher>();
+    /// A change made but not written yet (also after a failed write).
+    bool pending_ = false;
+    /// The revision of the save record on disk, and the levels as of that revision.
+    std::uint64_t committedRevision_ = 0;
+    nlohmann::json committedLevels_;
     rt::ScheduledCall pendingWrite_;
     rt::ListenerHandle deactivate_;
 };

@@ -1,6 +1,7 @@
 #include "game/upgrade/UpgradeRecord.h"
 
 #include "game/SaveRecord.h"
+#include "game/framework/SaveRevision.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/LocalStore.h"
 #include "runtime/Log.h"
@@ -56,11 +57,35 @@ void UpgradeRecord::keepAside(nlohmann::json& root, const nlohmann::json& origin
         root[UNREADABLE_PROPERTY] = original;
 }
 
-void UpgradeRecord::read(rt::LocalStore& store, UpgradeData& data, std::vector<std::int32_t>& lv20) {
+void UpgradeRecord::settle(nlohmann::json& root, std::uint64_t recordRevision) {
+    const std::uint64_t revision = SaveRevision::of(root);
+    // Revision 0: a store of an earlier version, or none at all; nothing to settle.
+    if (revision == 0 || revision == recordRevision)
+        return;
+    const auto committed = root.find(COMMITTED_PROPERTY);
+    if (revision > recordRevision && committed != root.end() &&
+        SaveRevision::of(*committed) == recordRevision && committed->contains(STORE_PROPERTY)) {
+        rt::Log::warning("upgrade levels: revision " + std::to_string(revision) +
+                         " is ahead of the save record's " + std::to_string(recordRevision) +
+                         "; reading the levels of the record's moment");
+        nlohmann::json levels = std::move((*committed)[STORE_PROPERTY]);
+        root[STORE_PROPERTY] = std::move(levels);
+        root.erase(COMMITTED_PROPERTY);
+        SaveRevision::stamp(root, recordRevision);
+        return;
+    }
+    rt::Log::warning("upgrade levels: revision " + std::to_string(revision) +
+                     " beside a save record of revision " + std::to_string(recordRevision) +
+                     " and no levels of that moment; reading them as they are");
+}
+
+void UpgradeRecord::read(rt::LocalStore& store, UpgradeData& data, std::vector<std::int32_t>& lv20,
+                         std::uint64_t recordRevision) {
     data = UpgradeData{};
     lv20.clear();
 
     auto& root = store.data();
+    settle(root, recordRevision);
     auto& record = root[STORE_PROPERTY];
     if (record.is_null()) {
         record = nlohmann::json::object();
@@ -152,9 +177,19 @@ nlohmann::json UpgradeRecord::toJson(const UpgradeData& data, const std::vector<
     return record;
 }
 
-bool UpgradeRecord::write(rt::LocalStore& store, const UpgradeData& data,
-                          const std::vector<std::int32_t>& lv20) {
-    store.data()[STORE_PROPERTY] = toJson(data, lv20);
+bool UpgradeRecord::write(rt::LocalStore& store, const nlohmann::json& levels, std::uint64_t revision,
+                          const nlohmann::json& committedLevels, std::uint64_t committedRevision) {
+    auto& root = store.data();
+    root[STORE_PROPERTY] = levels;
+    SaveRevision::stamp(root, revision);
+    if (revision != committedRevision) {
+        auto committed = nlohmann::json::object();
+        committed[STORE_PROPERTY] = committedLevels;
+        SaveRevision::stamp(committed, committedRevision);
+        root[COMMITTED_PROPERTY] = std::move(committed);
+    } else {
+        root.erase(COMMITTED_PROPERTY);
+    }
     if (store.flush())
         return true;
     rt::Log::warning("upgrade levels: writing the store failed; the levels stay in memory");

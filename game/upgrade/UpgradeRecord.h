@@ -35,18 +35,30 @@ public:
     /// "super_key", then the key shop's five.
     static const std::vector<std::uint32_t>& storedTypes();
 
+    /// The levels of the revision the save record had when the store was written, with that
+    /// revision (see SaveRevision).
+    static constexpr const char* COMMITTED_PROPERTY = "committed";
+
     /// Fills `data` and `lv20` from the store (both start from zero). The key type and
     /// "super_sec" are not stored and read 0. Migrates the earlier names in the live store
-    /// object only.
-    static void read(rt::LocalStore& store, UpgradeData& data, std::vector<std::int32_t>& lv20);
+    /// object only. When the store is of a later revision than `recordRevision` (the save
+    /// record's) and holds the levels of that revision, those are read: the stores were written
+    /// one after the other and the record's moment is the one both have.
+    static void read(rt::LocalStore& store, UpgradeData& data, std::vector<std::int32_t>& lv20,
+                     std::uint64_t recordRevision);
 
     /// The object stored under STORE_PROPERTY for these levels.
     static nlohmann::json toJson(const UpgradeData& data, const std::vector<std::int32_t>& lv20);
 
-    /// Replaces the store's record and flushes it to disk. False when the flush failed.
-    static bool write(rt::LocalStore& store, const UpgradeData& data, const std::vector<std::int32_t>& lv20);
+    /// Replaces the store's levels with `levels` (a toJson object) of `revision`, keeps
+    /// `committedLevels` of `committedRevision` beside them, and flushes the store to disk.
+    /// False when the flush failed.
+    static bool write(rt::LocalStore& store, const nlohmann::json& levels, std::uint64_t revision,
+                      const nlohmann::json& committedLevels, std::uint64_t committedRevision);
 
 private:
+    /// Puts the levels of the record's revision in place when the store holds a later one.
+    static void settle(nlohmann::json& root, std::uint64_t recordRevision);
     static void keepAside(nlohmann::json& root, const nlohmann::json& original);
 };
 

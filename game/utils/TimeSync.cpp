@@ -5,6 +5,7 @@
 #include "game/utils/SharedMemory.h"
 #include "runtime/Clock.h"
 #include "runtime/EventDispatcher.h"
+#include "runtime/JsonReader.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
 #include "runtime/Scheduler.h"
@@ -146,7 +147,9 @@ void TimeSync::answered(const std::string& body) {
     TimeSync::state().enabled_ = true;
     state.loading = false;
     state.retries = 0;
-    const auto answer = nlohmann::json::parse(body, nullptr, false);
+    std::string why;
+    // Nesting from outside is refused before anything copies it.
+    const auto answer = rt::JsonReader::parse(body, why).value_or(nlohmann::json());
     if (!answer.is_object())
         return;
     const auto result = answer.find("Result");

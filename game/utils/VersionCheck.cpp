@@ -6,6 +6,7 @@
 #include "game/utils/PopUpdate.h"
 #include "runtime/Clock.h"
 #include "runtime/Device.h"
+#include "runtime/JsonReader.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -79,7 +80,9 @@ void VersionCheck::send() {
 void VersionCheck::answered(const rt::HttpResponse& response) {
     if (!response.ok() || blank(response.body))
         return;
-    const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+    std::string why;
+    // Nesting from outside is refused before anything copies it.
+    const auto answer = rt::JsonReader::parse(response.body, why).value_or(nlohmann::json());
     if (!answer.is_object())
         return;
     const auto b = answer.find("b");

@@ -1,14 +1,18 @@
 #include "runtime/net/CurlTransport.h"
 
 #include "runtime/net/HttpStatus.h"
+#include "runtime/net/Url.h"
 
 #include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <memory>
 
 namespace rt {
 
 namespace {
+
+constexpr int kMaxRedirects = 5;
 
 struct Sink {
     std::string body;
@@ -115,17 +119,15 @@ HttpResponse CurlTransport::perform(const Job& job) const {
     if (!easy)
         return HttpResponse{0, {}, "cannot start a transfer"};
     CURL* e = easy.get();
-    const std::string url = job.request.fullUrl();
+    std::string url = job.request.fullUrl();
     Sink sink{{}, options_.maxBodyBytes};
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, not by curl, so that each new address passes the same check
+    // as a first one (curl would follow one that carries user information, for instance).
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(job.request.timeout.count()));
     curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
@@ -138,22 +140,46 @@ HttpResponse CurlTransport::perform(const Job& job) const {
     if (job.request.method == HttpMethod::Post)
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, form.c_str());
 
-    const CURLcode code = curl_easy_perform(e);
-    long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-    if (code != CURLE_OK) {
-        std::string reason;
-        if (job.abort->load())
-            reason = "cancelled";
-        else if (sink.overflow)
-            reason = "answer too large";
-        else if (code == CURLE_OPERATION_TIMEDOUT)
-            reason = "timed out";
-        else
-            reason = errorText[0] ? errorText : curl_easy_strerror(code);
-        return HttpResponse{static_cast<int>(status), {}, reason};
+    // The time-out covers the whole chain of redirects.
+    const auto deadline = std::chrono::steady_clock::now() + job.request.timeout;
+    for (int hop = 0;; ++hop) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return HttpResponse{0, {}, "timed out"};
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        sink.body.clear();
+        errorText[0] = '\0';
+
+        const CURLcode code = curl_easy_perform(e);
+        long status = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        if (code != CURLE_OK) {
+            std::string reason;
+            if (job.abort->load())
+                reason = "cancelled";
+            else if (sink.overflow)
+                reason = "answer too large";
+            else if (code == CURLE_OPERATION_TIMEDOUT)
+                reason = "timed out";
+            else
+                reason = errorText[0] ? errorText : curl_easy_strerror(code);
+            return HttpResponse{static_cast<int>(status), {}, reason};
+        }
+        char* location = nullptr;
+        curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
+        if (status < 300 || status >= 400 || !location)
+            return HttpStatus::classify(HttpResponse{static_cast<int>(status), std::move(sink.body), {}});
+        if (hop >= kMaxRedirects)
+            return HttpResponse{static_cast<int>(status), {}, "too many redirects"};
+        if (!Url::isWebAddress(location))
+            return HttpResponse{static_cast<int>(status), {}, "refused a redirect to a non-web address"};
+        url = location;
+        // As browsers do: 303, and 301/302 after a form, go on as a plain GET.
+        if (status == 303 || ((status == 301 || status == 302) && job.request.method == HttpMethod::Post))
+            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
-    return HttpStatus::classify(HttpResponse{static_cast<int>(status), std::move(sink.body), {}});
 }
 
 } // namespace rt

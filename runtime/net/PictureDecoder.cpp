@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <libdeflate.h>
@@ -17,6 +18,68 @@
 namespace rt {
 
 namespace {
+
+enum class PictureFormat { Png, Jpeg };
+
+struct PictureHeader {
+    PictureFormat format;
+    std::uint32_t width;
+    std::uint32_t height;
+};
+
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at, std::size_t count) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// The first chunk of every PNG is IHDR, and it holds the size.
+std::optional<PictureHeader> pngHeader(std::string_view bytes) {
+    static constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || bytes.substr(0, 8) != signature || bytes.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    return PictureHeader{PictureFormat::Png, bigEndian(bytes, 16, 4), bigEndian(bytes, 20, 4)};
+}
+
+// Walks the segments up to the first start-of-frame, which holds the size.
+std::optional<PictureHeader> jpegHeader(std::string_view bytes) {
+    if (bytes.size() < 4 || static_cast<std::uint8_t>(bytes[0]) != 0xFF ||
+        static_cast<std::uint8_t>(bytes[1]) != 0xD8)
+        return std::nullopt;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (static_cast<std::uint8_t>(bytes[at]) != 0xFF)
+            return std::nullopt;
+        const auto marker = static_cast<std::uint8_t>(bytes[at + 1]);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        // Markers without a length: TEM and the restart markers.
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        // The image data starts before any frame header: no size to read.
+        if (marker == 0xD9 || marker == 0xDA)
+            return std::nullopt;
+        const std::size_t length = bigEndian(bytes, at + 2, 2);
+        if (length < 2)
+            return std::nullopt;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (length < 7 || at + 9 > bytes.size())
+                return std::nullopt;
+            return PictureHeader{PictureFormat::Jpeg, bigEndian(bytes, at + 7, 2),
+                                 bigEndian(bytes, at + 5, 2)};
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -255,9 +318,10 @@ std::shared_ptr<BitmapData> toBitmapData(SDL_Surface& loaded, std::string& error
     return data;
 }
 
-/// Any other format SDL_image reads (JPEG above all). SDL_image loads its format libraries on
-/// first use, which is not safe from two threads: one picture at a time.
-std::shared_ptr<BitmapData> decodeOther(std::string_view bytes, int maxSide, std::string& error) {
+/// Any other format SDL_image reads (JPEG above all), or JPEG alone. SDL_image loads its format
+/// libraries on first use, which is not safe from two threads: one picture at a time.
+std::shared_ptr<BitmapData> decodeOther(std::string_view bytes, int maxSide, bool jpegOnly,
+                                        std::string& error) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "picture too large";
         return nullptr;
@@ -265,7 +329,12 @@ std::shared_ptr<BitmapData> decodeOther(std::string_view bytes, int maxSide, std
     static std::mutex sdlImage;
     const std::lock_guard lock(sdlImage);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr loaded(stream ? IMG_Load_RW(stream, 1) : nullptr);
+    if (!stream) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SurfacePtr loaded(jpegOnly ? IMG_LoadJPG_RW(stream) : IMG_Load_RW(stream, 0));
+    SDL_RWclose(stream);
     if (!loaded) {
         error = IMG_GetError();
         return nullptr;
@@ -283,7 +352,7 @@ std::shared_ptr<BitmapData> decodeBytes(std::string_view bytes, int maxSide, std
         return nullptr;
     }
     if (!isPng(bytes))
-        return decodeOther(bytes, maxSide, error);
+        return decodeOther(bytes, maxSide, false, error);
     if (auto simple = decodeSimplePng(bytes, maxSide, error))
         return *simple;
     return decodePng(bytes, maxSide, error);
@@ -292,7 +361,28 @@ std::shared_ptr<BitmapData> decodeBytes(std::string_view bytes, int maxSide, std
 } // namespace
 
 std::shared_ptr<BitmapData> PictureDecoder::decode(std::string_view bytes, std::string& error) {
-    return decodeBytes(bytes, MAX_SIDE, error);
+    // The size is checked in the header, before a decoder allocates anything: a few bytes may
+    // claim a picture of gigabytes. Only the two formats whose header is read here get decoded.
+    auto header = pngHeader(bytes);
+    if (!header)
+        header = jpegHeader(bytes);
+    if (!header) {
+        error = bytes.empty() ? "no picture data" : "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (header->width == 0 || header->height == 0 || header->width > MAX_SIDE || header->height > MAX_SIDE ||
+        std::uint64_t(header->width) * header->height > MAX_PIXELS) {
+        error = "picture too large";
+        return nullptr;
+    }
+    auto picture = header->format == PictureFormat::Png ? decodeBytes(bytes, MAX_SIDE, error)
+                                                        : decodeOther(bytes, MAX_SIDE, true, error);
+    if (picture && (picture->width() != static_cast<int>(header->width) ||
+                    picture->height() != static_cast<int>(header->height))) {
+        error = "picture size differs from its header";
+        return nullptr;
+    }
+    return picture;
 }
 
 std::shared_ptr<BitmapData> PictureDecoder::decodeFile(const std::filesystem::path& file,

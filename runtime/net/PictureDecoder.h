@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,11 +17,13 @@ class PictureDecoder final {
 public:
     PictureDecoder() = delete;
 
-    /// Pictures from outside larger than this on either side are refused rather than decoded
-    /// into a huge buffer.
+    /// Pictures from outside larger than this on either side, or in all, are refused rather
+    /// than decoded into a huge buffer (64 MB at the pixel limit).
     static constexpr int MAX_SIDE = 8192;
+    static constexpr std::uint64_t MAX_PIXELS = 4096u * 4096u;
 
-    /// Null (and `error` says why) for bytes that are no picture or one too large.
+    /// Null (and `error` says why) for bytes that are no PNG or JPEG, or one too large by its
+    /// header, which is read before anything is decoded.
     static std::shared_ptr<BitmapData> decode(std::string_view bytes, std::string& error);
     /// A picture file of the app's own (library art), at whatever size it has. Null (and
     /// `error` says why) when it cannot be read.

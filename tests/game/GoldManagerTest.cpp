@@ -118,6 +118,47 @@ TEST_F(GoldManagerTest, KeyAndGemChangesAreSavedGuardedAndAnnouncedWithTheChange
     EXPECT_EQ(gold().key(), std::numeric_limits<std::int32_t>::min());
 }
 
+TEST_F(GoldManagerTest, KeyAndGemSumsSaturateBeforeTheyWrap) {
+    constexpr auto min64 = std::numeric_limits<std::int64_t>::min();
+    constexpr auto max64 = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::int64_t start, amount;
+        std::int32_t count; // the saturated sum, wrapped to 32 bits
+    };
+    // An overflowing sum would wrap to start - 1 or start + 1 instead.
+    const Case cases[] = {{-5, min64, 0}, {5, max64, -1}, {-5, min64 + 4, 0}, {7, -3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        gold().setKey(c.start);
+        gold().addKey(c.amount);
+        EXPECT_EQ(gold().key(), c.count);
+        gold().setGem(c.start);
+        gold().addGem(c.amount);
+        EXPECT_EQ(gold().gem(), c.count);
+    }
+}
+
+TEST_F(GoldManagerTest, LemonAmountsAreFiniteAndTheirSumsSaturate) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
+    struct Case {
+        double start, amount, result;
+    };
+    const Case cases[] = {{4'980'771, nan, 4'980'771},  {4'980'771, inf, 4'980'771},
+                          {4'980'771, -inf, 4'980'771}, {max, max, max},
+                          {-max, -max, -max},           {10, -4, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        gold().setGold(c.start);
+        gold().addGold(c.amount);
+        EXPECT_EQ(gold().gold(), c.result);
+        gameData().flushPending();
+        restart();
+        EXPECT_EQ(gold().gold(), c.result) << "after a restart";
+    }
+}
+
 TEST_F(GoldManagerTest, ResetZeroesAllThreeThroughTheSetters) {
     gold().setGold(1000);
     gold().addKey(5);

@@ -1,5 +1,6 @@
 #include "runtime/LocalStore.h"
 
+#include "runtime/JsonReader.h"
 #include "runtime/Log.h"
 #include "runtime/StoreRegistry.h"
 #include "tests/runtime/RuntimeFixture.h"
@@ -26,6 +27,11 @@ std::string readFile(const fs::path& file) {
 void writeFile(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// A store whose one value nests `levels` deep: 120 KB of text at 60,000 levels.
+std::string deepStore(std::size_t levels) {
+    return R"({"data": )" + std::string(levels, '[') + std::string(levels, ']') + "}";
 }
 
 std::vector<std::string> filesIn(const fs::path& folder) {
@@ -82,11 +88,18 @@ TEST_F(LocalStoreTest, CrashBeforeTheRenameKeepsTheOldStore) {
 
 struct BadFile {
     const char* what;
-    const char* content;
+    std::string content;
 };
 
 TEST_F(LocalStoreTest, UnreadableFileOpensEmptyAndIsKeptAside) {
-    const BadFile cases[] = {{"torn JSON", R"({"gold": 1)"}, {"not an object", "[1, 2, 3]"}, {"empty", ""}};
+    const BadFile cases[] = {
+        {"torn JSON", R"({"gold": 1)"},
+        {"not an object", "[1, 2, 3]"},
+        {"empty", ""},
+        // Read whole, it would overflow the stack when the store is next written.
+        {"nested too deep", deepStore(60'000)},
+        {"too large", R"({"gold": ")" + std::string(rt::JsonReader::MAX_FILE_BYTES, 'x') + R"("})"},
+    };
     for (const auto& c : cases) {
         rt::testing::TempFolder own;
         const fs::path file = own.path() / StoreRegistry::fileNameFor("save");
@@ -105,6 +118,126 @@ TEST_F(LocalStoreTest, UnreadableFileOpensEmptyAndIsKeptAside) {
         EXPECT_EQ(filesIn(own.path()).size(), 2u);
     }
     EXPECT_EQ(logged.size(), std::size(cases));
+}
+
+TEST_F(LocalStoreTest, DepthWithinTheLimitStillReads) {
+    writeFile(folder.path() / StoreRegistry::fileNameFor("save"), deepStore(rt::JsonReader::MAX_DEPTH - 1));
+    StoreRegistry stores(folder.path());
+    auto& store = stores.open("save");
+    EXPECT_TRUE(store.data()["data"].is_array());
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(logged.empty());
+}
+
+// A link to an endless device must not be read until memory runs out.
+TEST_F(LocalStoreTest, StoreThatIsNoRegularFileIsKeptAside) {
+    const fs::path file = folder.path() / StoreRegistry::fileNameFor("save");
+    fs::create_symlink("/dev/zero", file);
+    StoreRegistry stores(folder.path());
+    auto& store = stores.open("save");
+    EXPECT_TRUE(store.data().empty());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    store.data()["gold"] = 1;
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(stores.waitUntilWritten());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+}
+
+// Two flushes: the store holds gold 2, its last good copy gold 1.
+class LastGoodCopyTest : public LocalStoreTest {
+protected:
+    fs::path file, good;
+
+    void SetUp() override {
+        StoreRegistry stores(folder.path());
+        auto& store = stores.open("save");
+        file = store.file();
+        good = store.lastGoodFile();
+        for (int gold : {1, 2}) {
+            store.data()["gold"] = gold;
+            store.data()["name"] = "Momo";
+            ASSERT_TRUE(store.flush());
+        }
+        ASSERT_TRUE(stores.waitUntilWritten());
+        ASSERT_EQ(readFile(good), R"({"gold":1,"name":"Momo"})");
+    }
+
+    std::vector<std::string> asideFiles() const {
+        std::vector<std::string> aside;
+        for (const auto& name : filesIn(folder.path()))
+            if (name.find(".unreadable-") != std::string::npos)
+                aside.push_back(name);
+        return aside;
+    }
+};
+
+TEST_F(LastGoodCopyTest, DamagedStoreOpensItsLastGoodCopyAndIsKeptAside) {
+    const std::string whole = readFile(file);
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    };
+    const Damage damages[] = {
+        {"torn", whole.substr(0, whole.size() / 2)},
+        {"first byte", "\x01" + whole.substr(1)},
+        {"zeroed quote", whole.substr(0, 2) + '\0' + whole.substr(3)},
+        {"two bytes", whole.substr(0, 8) + "\xff\xfe" + whole.substr(10)},
+        {"truncated to nothing", ""},
+    };
+    for (const auto& damage : damages) {
+        writeFile(file, damage.bytes);
+        logged.clear();
+        {
+            StoreRegistry stores(folder.path());
+            EXPECT_EQ(stores.open("save").data()["gold"], 1) << damage.what;
+        }
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u) << damage.what;
+        EXPECT_EQ(readFile(folder.path() / aside[0]), damage.bytes) << damage.what;
+        EXPECT_EQ(readFile(good), R"({"gold":1,"name":"Momo"})") << damage.what;
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("last good copy"), std::string::npos) << logged[0];
+        fs::remove(folder.path() / aside[0]);
+    }
+}
+
+// What a kill between a flush's two renames leaves: no store, its last good copy and a finished
+// temporary file.
+TEST_F(LastGoodCopyTest, KillBetweenTheRenamesOpensTheLastGoodCopy) {
+    fs::rename(file, good);
+    writeFile(fs::path(file) += ".tmp", R"({"gold":3,"name":"Momo"})");
+    {
+        StoreRegistry stores(folder.path());
+        auto& store = stores.open("save");
+        EXPECT_EQ(store.data()["gold"], 2);
+        store.data()["gold"] = 4;
+        ASSERT_TRUE(store.flush());
+    }
+    // The copy that stood in is not lost by the flush after it.
+    EXPECT_EQ(readFile(good), R"({"gold":2,"name":"Momo"})");
+    StoreRegistry stores(folder.path());
+    EXPECT_EQ(stores.open("save").data()["gold"], 4);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(LastGoodCopyTest, BothUnreadableOpenEmptyAndBothAreKeptAside) {
+    writeFile(file, "{");
+    writeFile(good, "}");
+    StoreRegistry stores(folder.path());
+    EXPECT_TRUE(stores.open("save").data().empty());
+    EXPECT_EQ(asideFiles().size(), 2u);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(good));
+}
+
+TEST_F(LastGoodCopyTest, ClearDeletesTheLastGoodCopyToo) {
+    {
+        StoreRegistry stores(folder.path());
+        stores.open("save").clear();
+    }
+    EXPECT_TRUE(filesIn(folder.path()).empty());
+    StoreRegistry stores(folder.path());
+    EXPECT_TRUE(stores.open("save").data().empty());
 }
 
 TEST_F(LocalStoreTest, ClearEmptiesAndDeletesTheFile) {

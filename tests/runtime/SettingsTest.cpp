@@ -1,8 +1,10 @@
 #include "runtime/Settings.h"
 
+#include "runtime/JsonReader.h"
 #include "runtime/Log.h"
 #include "tests/runtime/RuntimeFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -49,6 +51,28 @@ TEST_F(SettingsTest, DefaultsThenUserFileThenOverrides) {
     EXPECT_EQ(settings.getString("missing", "fallback"), "fallback");
     EXPECT_FALSE(settings.loadFile(folder.path() / "absent.json", true));
     EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(SettingsTest, UnreadableUserFileIsIgnoredAndTheOtherLayersStay) {
+    rt::testing::TempFolder folder;
+    const auto user = folder.path() / "settings.json";
+    const std::size_t levels = 60'000;
+    const std::pair<const char*, std::string> cases[] = {
+        {"torn", R"({"a": )"},
+        // Kept as a value, it would overflow the stack when the setting is stored or read.
+        {"nested too deep", R"({"a": )" + std::string(levels, '[') + std::string(levels, ']') + "}"},
+        {"too large", R"({"a": ")" + std::string(rt::JsonReader::MAX_FILE_BYTES, 'x') + R"("})"},
+    };
+    for (const auto& [what, text] : cases) {
+        std::ofstream(user, std::ios::trunc) << text;
+        Settings settings;
+        ASSERT_TRUE(settings.loadText(R"({"a": 1})"));
+        logged.clear();
+        EXPECT_FALSE(settings.loadFile(user)) << what;
+        EXPECT_EQ(settings.getInt("a"), 1) << what;
+        ASSERT_EQ(logged.size(), 1u) << what;
+        EXPECT_LT(logged[0].size(), 200u) << what;
+    }
 }
 
 TEST_F(SettingsTest, SecretsAreMaskedAndStaySecret) {
@@ -108,6 +132,20 @@ TEST_F(SettingsTest, TypedGettersConvertText) {
     EXPECT_EQ(settings.getString("n"), "3.9");
     EXPECT_EQ(settings.getString("b"), "true");
     EXPECT_EQ(settings.getInt("b"), 1);
+}
+
+// Read whole, a value nested 60,000 deep in the user file overflowed the stack at every start.
+TEST(SettingsRuntimeTest, AnUnreadableUserFileIsKeptAsideAndTheRunGoesOn) {
+    rt::testing::TempFolder data;
+    const auto user = data.path() / "settings.json";
+    std::ofstream(user) << R"({"b": )" + std::string(60'000, '[') + std::string(60'000, ']') + "}";
+    rt::Runtime runtime(rt::testing::TestRuntime::defaults(data.path()));
+    EXPECT_FALSE(runtime.settings().has("b"));
+    EXPECT_FALSE(std::filesystem::exists(user));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        aside += entry.path().filename().string().rfind("settings.json.unreadable-", 0) == 0;
+    EXPECT_EQ(aside, 1);
 }
 
 TEST(SettingsRuntimeTest, RuntimeLayersTheFilesAndOverrides) {

@@ -213,6 +213,26 @@ TEST_F(GameDataTest, TheCanCollectionStopsAtTenButEveryCanIsPaid) {
     EXPECT_EQ(record().ar.back().head, 9u);
 }
 
+// Each can becomes a play-field object walked every frame, so a stored list never loads whole.
+TEST_F(GameDataTest, AStoredCanListLoadsUpToTheLimit) {
+    for (const std::size_t stored : {std::size_t{11}, std::size_t{10'000}}) {
+        SCOPED_TRACE(stored);
+        json cans = json::array();
+        for (std::size_t i = 0; i < stored; ++i)
+            cans.push_back({{"name", "Pip"}, {"head", i}, {"good", 0}});
+        stop();
+        for (const auto& entry : std::filesystem::directory_iterator(storeFile().parent_path()))
+            std::filesystem::remove_all(entry.path());
+        writeStoreText(json{{"data", {{"isClear", 2}, {"ar", cans}}}}.dump());
+        start();
+        ASSERT_EQ(record().ar.size(), GameData::CAN_LIMIT);
+        EXPECT_EQ(record().ar.front().head, 0u);
+        EXPECT_EQ(record().ar.back().head, GameData::CAN_LIMIT - 1);
+        EXPECT_EQ(record().isClear, 2);
+        EXPECT_EQ(filesKeptAside(), 1) << "the long list is kept aside whole";
+    }
+}
+
 TEST_F(GameDataTest, AHostileOrCorruptSaveStartsWhatCanBeReadAndIsKeptAside) {
     struct Case {
         const char* what;
@@ -258,7 +278,8 @@ TEST_F(GameDataTest, AHostileOrCorruptSaveStartsWhatCanBeReadAndIsKeptAside) {
 }
 
 TEST_F(GameDataTest, ADeeplyNestedUnknownKeyIsDroppedWithoutExhaustingTheStack) {
-    const std::string deep = std::string(20'000, '[') + std::string(20'000, ']');
+    // Deeper than the record keeps, shallow enough for the store to read.
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
     writeStoreText(R"({"data": {"isClear": 1, "later": )" + deep + R"(, "kept": [[1]]}})");
     restart();
     EXPECT_EQ(record().isClear, 1);

@@ -77,7 +77,7 @@ TEST_F(UpgradeIncomeText, TheDebouncedWriteRefreshesThemOnce) {
     ASSERT_TRUE(UM::upgrade(UM::TYPE_SEC1));
     advance(100ms);
     ASSERT_TRUE(UM::upgrade(UM::TYPE_SEC1));
-    advance(499ms);
+    advance(299ms);
     EXPECT_EQ(field("tf_sec_value").text(), "before");
 
     advance(1ms);

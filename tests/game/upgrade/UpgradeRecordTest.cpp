@@ -1,3 +1,4 @@
+#include "game/framework/GameData.h"
 #include "runtime/MovieClip.h"
 #include "tests/game/upgrade/UpgradeFixture.h"
 
@@ -5,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
@@ -95,7 +98,7 @@ TEST_F(UpgradeRecordStore, AWrittenRecordHoldsTheStoredNamesAndTheClaims) {
     EXPECT_EQ((*stored)[UpgradeRecord::LV20_KEY], claims);
 }
 
-TEST_F(UpgradeRecordStore, ABurstOfChangesIsWrittenOnce500msAfterTheLast) {
+TEST_F(UpgradeRecordStore, ABurstOfChangesIsWrittenWithTheRecord500msAfterTheFirst) {
     gold().setGold(100);
     ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
     advance(100ms);
@@ -103,18 +106,40 @@ TEST_F(UpgradeRecordStore, ABurstOfChangesIsWrittenOnce500msAfterTheLast) {
     advance(100ms);
     ASSERT_TRUE(UM::upgrade(UM::TYPE_SEC1));
 
-    advance(499ms);
-    EXPECT_FALSE(levelsOnDisk()) << "still inside the quiet time after the third change";
+    advance(299ms);
+    EXPECT_FALSE(levelsOnDisk()) << "still inside the delay after the first change";
     advance(1ms);
     const auto stored = levelsOnDisk();
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["ball1"], 2);
     EXPECT_EQ((*stored)["sec1"], 1);
+    EXPECT_EQ((*recordOnDisk())["gold"], gold().gold()) << "the lemons paid are written with the levels";
 
     // That was the only write: nothing pending rewrites the file later.
     std::filesystem::remove(storeFile(UpgradeRecord::STORE_NAME));
     advance(2s);
     EXPECT_FALSE(levelsOnDisk());
+}
+
+// A purchase every 250 ms used to postpone the level write for as long as it went on, while the
+// lemons paid reached the disk every 10 s.
+TEST_F(UpgradeRecordStore, PurchasesInQuickSuccessionNeverWaitMoreThan500ms) {
+    gold().setGold(1e12);
+    for (int i = 1; i <= 40; ++i) {
+        ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+        advance(250ms);
+        const auto stored = levelsOnDisk();
+        if (i == 1)
+            continue;
+        ASSERT_TRUE(stored) << i;
+        EXPECT_GE((*stored)["ball1"].get<int>(), i - 2) << "after purchase " << i;
+        // Whatever the disk holds, its lemons and levels are of one moment.
+        const double paid = 1e12 - (*recordOnDisk())["gold"].get<double>();
+        double price = 0;
+        for (std::uint32_t level = 0; level < (*stored)["ball1"].get<std::uint32_t>(); ++level)
+            price += UM::getPay(UM::TYPE_BALL1, level);
+        EXPECT_EQ(paid, price) << "after purchase " << i;
+    }
 }
 
 TEST_F(UpgradeRecordStore, APendingChangeIsWrittenWhenTheAppLeavesTheForeground) {
@@ -235,13 +260,149 @@ INSTANTIATE_TEST_SUITE_P(
                      0, 3, true},
         DamagedStore{"huge claims list",
                      R"({"data": {"ball1": 1, "sec2": 40, "data_lv20": [)" + longClaimsList() + "]}}", 1, 0,
-                     2, false}),
+                     2, false},
+        // Read whole, it overflowed the stack when the levels were copied; the store sets the
+        // file aside instead.
+        DamagedStore{"nested too deep",
+                     R"({"data": {"ball1": 4, "later": )" + std::string(60'000, '[') +
+                         std::string(60'000, ']') + "}}",
+                     0, 0, 0, false}),
     [](const auto& info) {
         std::string name;
         for (char ch : std::string(info.param.what))
             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// Two purchases, each written as one revision of both stores; then what a kill at some point of
+// the second write leaves on disk. A restart finds the pair before the purchase or the pair after it.
+TEST_F(UpgradeRecordStore, AKillBetweenTheTwoStoresSettlesOnOneMoment) {
+    namespace fs = std::filesystem;
+    const fs::path record = storeFile(GameData::STORE_NAME);
+    const fs::path recordGood = fs::path(record) += ".good";
+    struct Case {
+        const char* what;
+        std::function<void()> kill;
+        bool after;
+    };
+    const Case cases[] = {
+        {"after the level store, before the record",
+         [&] { fs::copy_file(recordGood, record, fs::copy_options::overwrite_existing); }, false},
+        {"between the record's own two renames", [&] { fs::remove(record); }, false},
+        {"after both", [] {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(record.parent_path()))
+            fs::remove_all(entry.path());
+        restart();
+        gold().setGold(1000);
+        ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+        UM::flushPending();
+        const double before = gold().gold();
+        ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+        UM::flushPending();
+        const double after = gold().gold();
+        runtime().stores().waitUntilWritten();
+        c.kill();
+        restart();
+        EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), c.after ? 2u : 1u);
+        EXPECT_EQ(gold().gold(), c.after ? after : before);
+    }
+}
+
+// Once the record's write interval has passed, paying used to write the record at once, half a
+// second before the level it paid for.
+TEST_F(UpgradeRecordStore, ThePriceReachesTheDiskOnlyWithTheLevel) {
+    gold().setGold(1000);
+    gameData().flushPending();
+    advance(11s);
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    EXPECT_EQ((*recordOnDisk())["gold"], 1000);
+    advance(500ms);
+    EXPECT_EQ((*recordOnDisk())["gold"], gold().gold());
+    EXPECT_EQ((*levelsOnDisk())["ball1"], 1);
+}
+
+// One bad byte in the save record used to start a new game beside the levels bought in the old one.
+TEST_F(UpgradeRecordStore, ADamagedRecordOpensItsLastGoodCopyAndTheLevelsFollowIt) {
+    namespace fs = std::filesystem;
+    gameData().clearSave(2);
+    gold().setGold(1000);
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    UM::flushPending();
+    const double before = gold().gold();
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    UM::flushPending();
+    runtime().stores().waitUntilWritten();
+    {
+        std::fstream record(storeFile(GameData::STORE_NAME), std::ios::in | std::ios::out | std::ios::binary);
+        record.seekp(3);
+        record.put('\0');
+    }
+    restart();
+    EXPECT_EQ(record().isClear, 2);
+    EXPECT_EQ(gold().gold(), before);
+    EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), 1u);
+    EXPECT_EQ(filesKeptAside(), 1);
+}
+
+TEST_F(UpgradeRecordStore, AKillAfterAResetComesBackToTheReset) {
+    namespace fs = std::filesystem;
+    gold().setGold(1000);
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    UM::flushPending();
+    UM::memoryReset();
+    gameData().flushPending();
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    UM::flushPending();
+    runtime().stores().waitUntilWritten();
+    // Killed after the level store, before the record: the record is the one of the reset.
+    const fs::path record = storeFile(GameData::STORE_NAME);
+    fs::copy_file(fs::path(record) += ".good", record, fs::copy_options::overwrite_existing);
+    restart();
+    EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), 0u);
+}
+
+// A background app may be ended without notice: a purchase there is on disk, whole, at once.
+TEST_F(UpgradeRecordStore, InTheBackgroundAPurchaseIsWrittenWholeAtOnce) {
+    gold().setGold(1000);
+    Framework::current().root->dispatchEvent(rt::Event(rt::Event::DEACTIVATE));
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    ASSERT_TRUE(levelsOnDisk());
+    EXPECT_EQ((*levelsOnDisk())["ball1"], 1);
+    EXPECT_EQ((*recordOnDisk())["gold"], gold().gold());
+}
+
+TEST_F(UpgradeRecordStore, StoresWithoutRevisionsStillLoad) {
+    writeLevelRecord({{"ball1", 3}, {"sec1", 2}});
+    writeStoreText(R"({"data": {"isClear": 2, "gold": 50}})");
+    restart();
+    EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), 3u);
+    EXPECT_EQ(UM::getLevel(UM::TYPE_SEC1), 2u);
+    EXPECT_EQ(gold().gold(), 50);
+}
+
+TEST_F(UpgradeRecordStore, AFailedWriteStaysPendingUntilAWriteSucceeds) {
+    namespace fs = std::filesystem;
+    gold().setGold(100);
+    gameData().flushPending();
+    // A folder where the level store should be makes every write of it fail, as a full disk does.
+    const fs::path levels = storeFile(UpgradeRecord::STORE_NAME);
+    fs::create_directory(levels);
+    ASSERT_TRUE(UM::upgrade(UM::TYPE_BALL1));
+    advance(500ms);
+    UM::flushPending();
+    EXPECT_EQ((*recordOnDisk())["gold"], 100) << "the price is not written without the level";
+
+    fs::remove(levels);
+    advance(10s);
+    ASSERT_TRUE(levelsOnDisk());
+    EXPECT_EQ((*levelsOnDisk())["ball1"], 1);
+    EXPECT_EQ((*recordOnDisk())["gold"], gold().gold());
+    restart();
+    EXPECT_EQ(UM::getLevel(UM::TYPE_BALL1), 1u);
+}
 
 } // namespace
 } // namespace game

@@ -31,6 +31,19 @@ protected:
         server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
+        const std::pair<std::string, std::string> redirects[] = {
+            {"/to-echo", "/echo?code=moved"}, {"/to-user", "/echo?code=followed"}, {"/loop", "/loop"}};
+        for (const auto& [from, to] : redirects)
+            server.server.Get(from, [this, from, to](const httplib::Request&, httplib::Response& res) {
+                std::string target = server.url(to);
+                // The same server, but named with user information before the host.
+                if (from == "/to-user")
+                    target.insert(std::string("http://").size(), "user@");
+                res.set_redirect(target, 302);
+            });
+        server.server.Post("/form-moved", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(server.url("/echo?code=after-post"), 303);
+        });
         server.server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
             released.wait();
             res.set_content("late", "text/plain");
@@ -95,6 +108,35 @@ TEST_F(CurlTransportTest, FailuresOfEveryKindArriveAsFailures) {
     const HttpResponse timedOut = roundTrip(held);
     EXPECT_FALSE(timedOut.ok());
     EXPECT_EQ(timedOut.error, "timed out");
+}
+
+TEST_F(CurlTransportTest, EveryRedirectPassesTheCheckOfAFirstAddress) {
+    rt::HttpRequest moved;
+    moved.url = server.url("/to-echo");
+    const HttpResponse followed = roundTrip(moved);
+    EXPECT_TRUE(followed.ok()) << followed.error;
+    EXPECT_EQ(followed.body, "moved|");
+
+    rt::HttpRequest posted;
+    posted.method = rt::HttpMethod::Post;
+    posted.url = server.url("/form-moved");
+    posted.form = {{"os", "android"}};
+    const HttpResponse afterPost = roundTrip(posted);
+    EXPECT_TRUE(afterPost.ok()) << afterPost.error;
+    EXPECT_EQ(afterPost.body, "after-post|");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"/to-user", "refused a redirect to a non-web address"},
+        {"/to-file", "refused a redirect to a non-web address"},
+        {"/loop", "too many redirects"},
+    };
+    for (const auto& [path, error] : refused) {
+        rt::HttpRequest request;
+        request.url = server.url(path);
+        const HttpResponse answer = roundTrip(request);
+        EXPECT_FALSE(answer.ok()) << path;
+        EXPECT_EQ(answer.error, error) << path;
+    }
 }
 
 TEST_F(CurlTransportTest, ClosedPortFails) {
