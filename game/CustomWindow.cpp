@@ -4,7 +4,7 @@
 #include "game/customParts/CustomData.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameLogic.h"
+#include "game/framework/PlayControl.h"
 #include "game/framework/PlayState.h"
 #include "game/transitions/FlashingBtn.h"
 #include "game/ui/BackManager.h"
@@ -174,7 +174,7 @@ void CustomWindow::refresh() {
 }
 
 void CustomWindow::onBack(rt::Event&) {
-    if (!Framework::current().logic || Framework::current().logic->state() != PlayState::CUSTOM)
+    if (!Framework::current().play() || Framework::current().play()->state() != PlayState::CUSTOM)
         return;
     // The HUD's close reaction listens for a press on the close picture.
     if (auto closeImage = getChildByName(CLOSE)) {

@@ -5,8 +5,8 @@
 #include "game/MarkFlag.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
+#include "game/framework/PlayControl.h"
 #include "game/framework/PlayState.h"
 #include "game/framework/SceneName.h"
 #include "game/popup/PopGift.h"
@@ -218,7 +218,7 @@ bool TutoriHand::hudParked() const {
 }
 
 bool TutoriHand::inBallGame() const {
-    return Framework::current().logic && Framework::current().logic->state() == PlayState::MINIGAME;
+    return Framework::current().play() && Framework::current().play()->state() == PlayState::MINIGAME;
 }
 
 // ---------------------------------------------------------------------------------------------

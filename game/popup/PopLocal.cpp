@@ -2,9 +2,9 @@
 
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
+#include "game/framework/PlayControl.h"
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "runtime/Event.h"
@@ -68,8 +68,8 @@ void PopLocal::choose(const std::string& code) {
     rt::Event closed(rt::Event::CLOSE);
     dispatchEvent(closed);
     remove();
-    if (Framework::current().logic)
-        Framework::current().logic->removeGame();
+    if (Framework::current().play())
+        Framework::current().play()->removeGame();
     if (Framework::current().scene)
         Framework::current().scene->goTitle();
     if (Framework::current().sound)

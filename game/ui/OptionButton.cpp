@@ -3,7 +3,7 @@
 #include "game/ClearStage.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameLogic.h"
+#include "game/framework/PlayControl.h"
 #include "game/framework/PlayState.h"
 #include "game/popup/PopOption.h"
 #include "game/ui/FirstPlacement.h"
@@ -18,7 +18,7 @@ void OptionButton::symbolReady() {
                    Framework::current().data->memoryLoad().isClear >= ClearStage::IDLE);
     });
     addEventListener(rt::MouseEvent::CLICK, [](rt::Event&) {
-        if (Framework::current().logic && Framework::current().logic->state() == PlayState::GROW)
+        if (Framework::current().play() && Framework::current().play()->state() == PlayState::GROW)
             PopOption::create();
     });
 }

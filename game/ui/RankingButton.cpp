@@ -3,7 +3,7 @@
 #include "game/ClearStage.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
-#include "game/framework/GameLogic.h"
+#include "game/framework/PlayControl.h"
 #include "game/framework/PlayState.h"
 #include "game/mobile/GameCenterID.h"
 #include "game/mobile/GameCenterManager.h"
@@ -31,7 +31,7 @@ void RankingButton::symbolReady() {
 }
 
 void RankingButton::onClick() {
-    if (!Framework::current().logic || Framework::current().logic->state() != PlayState::GROW ||
+    if (!Framework::current().play() || Framework::current().play()->state() != PlayState::GROW ||
         !Framework::current().data)
         return;
     FirebaseManager::logEvent("game-ranking");
