@@ -20,8 +20,8 @@ template <class T> bool parseNumber(std::string_view text, T& out) {
 
 const char* CommandLine::usage() {
     return "usage: quillfen [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR] [--lang CODE]\n"
-           "                [--platform android|ios|desktop] [--seed N] [--device-time MS] [--set "
-           "NAME=VALUE]...\n";
+           "                [--platform android|ios|desktop] [--seed N] [--device-time MS]\n"
+           "                [--set NAME=VALUE]... [--network] [--stand-ins]\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error) {
@@ -39,6 +39,10 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
         std::string v;
         if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--network") {
+            cl.network = true;
+        } else if (arg == "--stand-ins") {
+            cl.standIns = true;
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--script") {

@@ -19,6 +19,12 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::optional<std::int64_t> deviceTime;
     std::vector<std::string> settings;
+    /// Headless runs reach the network (a test's loopback server) instead of answering every
+    /// request with a failure.
+    bool network = false;
+    /// Headless runs use the desktop stand-ins of the ad network and the store, whose cards the
+    /// script taps like a player, instead of the recording ones.
+    bool standIns = false;
     bool help = false;
 
     /// Parses argv; on a bad argument fills `error` and returns nullopt.

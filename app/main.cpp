@@ -4,10 +4,15 @@
 #include "game/debug/StateReport.h"
 #include "game/framework/GameHost.h"
 #include "game/utils/GameAssets.h"
+#include "game/utils/InAppUtil.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/FramePhase.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/Settings.h"
 #include "runtime/Stage.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/services/BillingProduct.h"
 #include "runtime/services/DesktopAdNetwork.h"
 #include "runtime/services/DesktopAppExit.h"
 #include "runtime/services/DesktopBilling.h"
@@ -24,6 +29,20 @@ namespace {
 
 constexpr int DESIGN_WIDTH = 640;
 constexpr int DESIGN_HEIGHT = 960;
+constexpr std::chrono::milliseconds NETWORK_WAIT{5000};
+
+/// The desktop store sells the game's products, at the catalogue's dollar prices.
+std::vector<rt::BillingProduct> desktopCatalogue(const CommandLine& cl) {
+    rt::Settings settings;
+    settings.loadFile(game::GameAssets::file("settings.json"));
+    settings.applyOverrides(cl.settings);
+    std::vector<rt::BillingProduct> catalogue;
+    for (const auto& product : game::InAppUtil::products(settings)) {
+        if (!product.id.empty())
+            catalogue.push_back({product.id, product.id, product.defaultPrice, "USD", 0});
+    }
+    return catalogue;
+}
 
 rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     rt::RuntimeOptions options;
@@ -32,8 +51,10 @@ rt::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     // Headless runs play into the recorder, answer web requests from nowhere and let tests
     // decide what the services do.
     options.mixerSound = !cl.headless;
-    options.realNetwork = !cl.headless;
-    options.desktopServices = !cl.headless;
+    options.realNetwork = !cl.headless || cl.network;
+    options.desktopServices = !cl.headless || cl.standIns;
+    if (options.desktopServices)
+        options.storeCatalogue = desktopCatalogue(cl);
     if (cl.deviceTime)
         options.deviceTime = std::chrono::milliseconds(*cl.deviceTime);
     options.dataFolder = cl.dataDir;
@@ -82,6 +103,22 @@ bool checkPaths(const CommandLine& cl, std::string& error) {
 
 /// The headless run: a script, or with none the start-up to the title and its state.
 int runHeadless(const CommandLine& cl, game::GameHost& host) {
+    auto& runtime = rt::Runtime::current();
+    // The virtual clock would outrun a real server: each frame waits for the answers on their
+    // way, so a request made in one frame is answered in the next.
+    rt::FrameHookHandle networkWait;
+    if (cl.network) {
+        networkWait = runtime.frameLoop().hook(rt::FramePhase::AfterFrame,
+                                               [&runtime] { runtime.http().waitForArrivals(NETWORK_WAIT); });
+    }
+    // The stand-ins' cards go on the stage, where the script taps them as a player would.
+    std::shared_ptr<rt::StandInOverlay> overlay;
+    if (cl.standIns) {
+        auto& services = runtime.services();
+        overlay = rt::StandInOverlay::attach(
+            host.stage(), std::dynamic_pointer_cast<rt::DesktopAdNetwork>(services.ads()),
+            std::dynamic_pointer_cast<rt::DesktopBilling>(services.billing()));
+    }
     ScriptRunner runner(host, std::cout, std::cerr);
     if (cl.script.empty()) {
         std::istringstream toTitle("until-frame 22\nstate\n");

@@ -6,6 +6,7 @@
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -30,12 +31,15 @@ double levelOf(std::uint32_t type) {
     return UpgradeManager::getLevel(type);
 }
 
-std::int64_t saturatingSum(std::int64_t count, std::int64_t amount) {
+// Grants and spends of keys and gems stop at the ends of the count's 32-bit range: a huge grant
+// neither overflows the sum nor wraps into a debt.
+std::int64_t countSum(std::int32_t count, std::int64_t amount) {
+    constexpr auto low = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto high = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max());
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(count, amount, &sum))
-        return amount < 0 ? std::numeric_limits<std::int64_t>::min()
-                          : std::numeric_limits<std::int64_t>::max();
-    return sum;
+    if (__builtin_add_overflow(static_cast<std::int64_t>(count), amount, &sum))
+        return amount < 0 ? low : high;
+    return std::clamp(sum, low, high);
 }
 
 } // namespace
@@ -139,11 +143,11 @@ void GoldManager::addGold(double amount) {
 }
 
 void GoldManager::addKey(std::int64_t amount) {
-    setKey(saturatingSum(key(), amount));
+    setKey(countSum(key(), amount));
 }
 
 void GoldManager::addGem(std::int64_t amount) {
-    setGem(saturatingSum(gem(), amount));
+    setGem(countSum(gem(), amount));
 }
 
 void GoldManager::changed(const char* type, std::int64_t change) {

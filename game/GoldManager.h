@@ -48,7 +48,8 @@ public:
 
     std::int32_t gem();
     void setGem(std::int64_t v);
-    /// The sum stops at the 64-bit limits instead of overflowing, then wraps as setGem does.
+    /// Grants and spends: the sum stops at the ends of the 32-bit range instead of wrapping, so
+    /// a huge grant cannot turn into a debt.
     void addGem(std::int64_t amount);
 
     /// The last key change (new count − old count).

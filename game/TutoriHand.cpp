@@ -9,6 +9,7 @@
 #include "game/framework/PlayControl.h"
 #include "game/framework/PlayState.h"
 #include "game/framework/SceneName.h"
+#include "game/popup/PopFever.h"
 #include "game/popup/PopGift.h"
 #include "game/popup/Popup.h"
 #include "game/shop/PopShop.h"
@@ -153,7 +154,7 @@ TutoriPoll::Facts TutoriHand::facts() const {
     f.payQuality1 = UpgradeManager::getPay(UpgradeManager::TYPE_QUALITY1, 0);
     f.payKey = UpgradeManager::getPay(UpgradeManager::TYPE_KEY, 0);
     f.premiumMade = !Framework::current().data->isEnable(MarkFlag::FIRST_PREMIUM);
-    f.feverReady = feverReady && feverReady();
+    f.feverReady = PopFever::getNeedTime() <= 0;
     f.doublingClaimed = !Framework::current().data->isEnable(MarkFlag::FIRST_LV20_DOUBLING);
     return f;
 }
@@ -210,6 +211,10 @@ bool TutoriHand::giftOpen() const {
         if (dynamic_cast<const PopGift*>(window))
             return true;
     return false;
+}
+
+bool TutoriHand::isFeverOpen() const {
+    return PopFever::pop() != nullptr;
 }
 
 bool TutoriHand::hudParked() const {

@@ -6,7 +6,6 @@
 #include "runtime/ScheduledCall.h"
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,10 +49,6 @@ public:
 
     /// Whether the ball-tap hint may show.
     bool enable = true;
-    /// Whether fever time may start now, and whether the fever window is open: the fever window
-    /// installs these; unset, fever time is never ready and its window never open.
-    std::function<bool()> feverReady;
-    std::function<bool()> feverOpen;
 
     /// Starts the poll 1 ms later (the play logic at each game start at stages 1 to 3).
     void init();
@@ -113,7 +108,7 @@ private:
                                                 double x, double y, double sx, double sy);
     bool shopOpen() const;
     bool giftOpen() const;
-    bool isFeverOpen() const { return feverOpen && feverOpen(); }
+    bool isFeverOpen() const;
     bool hudParked() const;
     bool inBallGame() const;
 

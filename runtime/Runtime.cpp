@@ -96,7 +96,11 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     const ServiceRegistry::Setup services{scheduler_, dataFolder_, &stores_->open("rt.billing"),
                                           options_.storeCatalogue};
     if (options_.desktopServices) {
-        urlOpener_ = std::make_unique<BrowserUrlOpener>();
+        // A run on the virtual clock is a test: it records pages instead of opening a browser.
+        if (options_.virtualClock)
+            urlOpener_ = std::make_unique<RecordingUrlOpener>();
+        else
+            urlOpener_ = std::make_unique<BrowserUrlOpener>();
         services_ = ServiceRegistry::desktop(services);
     } else {
         urlOpener_ = std::make_unique<RecordingUrlOpener>();

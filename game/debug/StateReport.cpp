@@ -1,5 +1,6 @@
 #include "game/debug/StateReport.h"
 
+#include "game/FeverRain.h"
 #include "game/GoldManager.h"
 #include "game/TutoriHand.h"
 #include "game/customParts/CustomData.h"
@@ -7,7 +8,9 @@
 #include "game/framework/GameData.h"
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
+#include "game/gpu/GpuMain.h"
 #include "game/media/SoundMaster.h"
+#include "game/popup/PopFever.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
 #include "runtime/MovieClip.h"
@@ -65,6 +68,27 @@ nlohmann::json StateReport::snapshot() {
                            {"cover", hands->coverHint() != nullptr},
                            {"shop", hands->shopHint() != nullptr}};
     }
+    // What lies over the play field: the windows by asset name, and the falling lemons in
+    // design units, so that a script can find them and tap them.
+    nlohmann::json windows = nlohmann::json::array();
+    if (auto root = Framework::current().root) {
+        for (int i = 0; i < root->numChildren(); ++i) {
+            const auto child = root->getChildAt(i);
+            if (child->name().starts_with("Res_pop"))
+                windows.push_back(child->name());
+        }
+    }
+    state["windows"] = windows;
+    nlohmann::json lemons = nlohmann::json::array();
+    if (auto gpu = GpuMain::getInst(); gpu && gpu->nativeStage) {
+        for (int i = 0; i < gpu->nativeStage->numChildren(); ++i) {
+            const auto child = gpu->nativeStage->getChildAt(i);
+            if (dynamic_cast<const FeverRain*>(child.get()))
+                lemons.push_back({child->x(), child->y()});
+        }
+    }
+    state["lemons"] = lemons;
+    state["feverNow"] = PopFever::isFeverNow();
     return state;
 }
 

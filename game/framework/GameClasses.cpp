@@ -5,6 +5,7 @@
 #include "game/FXGem.h"
 #include "game/FXGold.h"
 #include "game/FXKey.h"
+#include "game/FeverRain.h"
 #include "game/Rain.h"
 #include "game/customParts/CBody.h"
 #include "game/customParts/CEtc.h"
@@ -25,11 +26,25 @@
 #include "game/framework/ui/UIBar.h"
 #include "game/mobile/PopCrossPromotion.h"
 #include "game/popup/PopBallResult.h"
+#include "game/popup/PopCoupon.h"
 #include "game/popup/PopExit.h"
+#include "game/popup/PopGift.h"
 #include "game/popup/PopLocal.h"
 #include "game/popup/PopOption.h"
 #include "game/popup/PopReset.h"
+#include "game/popup/PopRetention.h"
+#include "game/popup/PopReward.h"
+#include "game/popup/Res_pop_fever.h"
+#include "game/shop/PopPurchase.h"
+#include "game/shop/SlotShopItem.h"
 #include "game/shop/UpgradeShopClasses.h"
+#include "game/shop/starterpack/PopStarterPack.h"
+#include "game/shop/starterpack/StarterPackButton.h"
+#include "game/shop/starterpack/ViewStarterPackTimer.h"
+#include "game/ui/AD2xButton.h"
+#include "game/ui/AD2xMoreButton.h"
+#include "game/ui/AD2xTimer.h"
+#include "game/ui/ADGoldButton.h"
 #include "game/ui/AchievementButton.h"
 #include "game/ui/CouponHint.h"
 #include "game/ui/LikeButton.h"
@@ -38,6 +53,9 @@
 #include "game/ui/NotifiButton.h"
 #include "game/ui/OptionButton.h"
 #include "game/ui/RankingButton.h"
+#include "game/ui/ViewADGoldTimer.h"
+#include "game/ui/ViewFever.h"
+#include "game/ui/ViewFeverTimer.h"
 #include "game/ui/ViewerCps.h"
 #include "game/ui/YoutubeButton.h"
 #include "game/utils/LocalizingSprite.h"
@@ -77,6 +95,17 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<Eye>(library, "Eye");
     bind<Rain>(library, "Rain");
     bind<PopBallResult>(library, "PopBallResult");
+    // Fever time and the free gifts.
+    bind<FeverRain>(library, "FeverRain");
+    bind<Res_pop_fever>(library, "Res_pop_fever");
+    bind<PopGift>(library, "PopGift");
+    bind<PopCoupon>(library, "PopCoupon");
+    bind<PopRetention>(library, "PopRetention");
+    bind<PopReward>(library, "PopReward");
+    // The gem shop and the starter-pack offer.
+    bind<PopPurchase>(library, "PopPurchase");
+    bind<SlotShopItem>(library, "SlotShopItem");
+    bind<PopStarterPack>(library, "PopStarterPack");
     // The windows of the outside services, on the platform stage.
     bind<PopUpdate>(library, "PopUpdate");
     bind<PopCrossPromotion>(library, "PopCrossPromotion");
@@ -100,6 +129,15 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<CEtc>(library, "CEtc");
     bind<CName>(library, "CName");
     bind<CustomCan>(library, "CustomCan");
+    bind<ViewFever>(library, "ViewFever");
+    bind<ViewFeverTimer>(library, "ViewFeverTimer");
+    bind<ADGoldButton>(library, "ADGoldButton");
+    bind<ViewADGoldTimer>(library, "ViewADGoldTimer");
+    bind<AD2xTimer>(library, "AD2xTimer");
+    bind<AD2xButton>(library, "AD2xButton");
+    bind<AD2xMoreButton>(library, "AD2xMoreButton");
+    bind<StarterPackButton>(library, "StarterPackButton");
+    bind<ViewStarterPackTimer>(library, "ViewStarterPackTimer");
     // The upgrade shop, its displays, the next-upgrade gauge and the buttons they share.
     registerUpgradeShopClasses(library);
     LocalizingSprite::registerClasses(library);

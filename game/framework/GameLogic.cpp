@@ -1,5 +1,6 @@
 #include "game/framework/GameLogic.h"
 
+#include "game/AD2xManager.h"
 #include "game/ClearStage.h"
 #include "game/FXGold.h"
 #include "game/GoldManager.h"
@@ -7,6 +8,7 @@
 #include "game/PetEvent.h"
 #include "game/TutoriHand.h"
 #include "game/customParts/CustomData.h"
+#include "game/event/EventManager.h"
 #include "game/event/EventManagerGpu.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
@@ -23,7 +25,11 @@
 #include "game/gpu/WaterGpu.h"
 #include "game/mobile/CrossPromotion.h"
 #include "game/popup/PopBallResult.h"
+#include "game/popup/PopCoupon.h"
+#include "game/popup/PopGift.h"
 #include "game/popup/PopName.h"
+#include "game/popup/PopRetention.h"
+#include "game/shop/starterpack/PopStarterPack.h"
 #include "game/shop/starterpack/StarterPackManager.h"
 #include "game/ui/CircleButton.h"
 #include "game/ui/GoldCounter.h"
@@ -216,7 +222,25 @@ void GameLogic::game() {
     const int s = stage();
     if (s >= ClearStage::FIRST_ENDING && s < ClearStage::FIRST_ESCAPE)
         TutoriHand::getInstance()->init();
+    PopCoupon::checkResumed();
+    PopGift::checkResumed();
     StarterPackManager::init();
+    offerGifts(s);
+}
+
+void GameLogic::offerGifts(int s) {
+    // The boost doubles every total while it runs, so its changes redraw the income texts.
+    gameHooks_.push_back(AD2xManager::dispatcher()->subscribe(
+        AD2xManager::EVENT_CHANGE, [](rt::Event&) { UpgradeManager::updateSec(); }));
+    if (s < ClearStage::FIRST_ESCAPE)
+        return;
+    PopRetention::checkResumed();
+    if (starterPackOffered_ || StarterPackManager::getTimeLeft() <= 0 ||
+        levelOf(UpgradeManager::TYPE_BALL2) <= 0)
+        return;
+    starterPackOffered_ = true;
+    EventManager::instantEvent(PopRetention::dispatcher(), PopRetention::EVENT_CLOSE,
+                               [](rt::Event&) { PopStarterPack::create(); });
 }
 
 void GameLogic::onPetOpen() {
@@ -649,6 +673,7 @@ void GameLogic::removeEvent() {
     petComplete_.reset();
     namePress_.reset();
     removeBallEvents();
+    gameHooks_.clear();
 }
 
 void GameLogic::removeGame() {

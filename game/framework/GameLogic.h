@@ -122,6 +122,8 @@ public:
     bool isMacro(const rt::Point& point);
 
 private:
+    /// The game start's hooks of the boost, the daily gift and the starter-pack offer.
+    void offerGifts(int stage);
     std::shared_ptr<rt::gpu::GpuClip> area() const;
     /// The pet clip's position in the area's coordinates.
     std::optional<rt::Point> petPoint() const;
@@ -167,6 +169,9 @@ private:
 
     double fallSpeed_ = 0;
     bool falling_ = false;
+    /// The starter-pack window waits for the daily gift's close once per run.
+    bool starterPackOffered_ = false;
+    std::vector<rt::ListenerHandle> gameHooks_;
 
     bool introRunning_ = false;
 

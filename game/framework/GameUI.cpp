@@ -15,6 +15,7 @@
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
+#include "game/framework/GiftFlow.h"
 #include "game/framework/PlayState.h"
 #include "game/framework/ui/UIBar.h"
 #include "game/gpu/FieldGpu.h"
@@ -22,7 +23,6 @@
 #include "game/media/SoundMaster.h"
 #include "game/mobile/ad/ADMobUtil.h"
 #include "game/net/CouponManager.h"
-#include "game/popup/PopGift.h"
 #include "game/shop/PopKey.h"
 #include "game/shop/PopPurchase.h"
 #include "game/shop/PopShop.h"
@@ -584,7 +584,7 @@ void GameUI::onCircle(rt::Event&) {
 void GameUI::onGift(rt::Event&) {
     if (!isGrow())
         return;
-    PopGift::create();
+    GiftFlow::open();
     FirebaseManager::logEvent(FirebaseManager::GAME_GIFT);
 }
 

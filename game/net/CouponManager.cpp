@@ -67,8 +67,13 @@ bool CouponManager::isEnable(std::string_view code) {
 void CouponManager::check(std::string_view code) {
     if (loading_ || removed_)
         return;
-    loading_ = true;
     code_ = normalise(code);
+    // No code is that long; refusing here keeps pasted junk off the service.
+    if (code_.empty() || code_.size() > MAX_CODE_LENGTH) {
+        finish(rt::Event::CANCEL);
+        return;
+    }
+    loading_ = true;
     // The client encodes the field: whatever was typed cannot change the address.
     request_ =
         rt::Runtime::current().http().get(url_, {{"code", code_}}, [this](const rt::HttpResponse& response) {
@@ -95,8 +100,9 @@ void CouponManager::answered(const rt::HttpResponse& response) {
     }
     const auto read = number(response.body);
     value_ = read.value_or(0);
-    // A value the gem count cannot hold (infinity, or no number at all) is as worthless as 0.
-    if (!read || !std::isfinite(*read) || *read <= 0) {
+    // Only whole gems can be paid: infinity, fractions, no number at all and anything below
+    // one gem are as worthless as 0.
+    if (!read || !std::isfinite(*read) || *read < 1 || std::floor(*read) != *read) {
         finish(rt::Event::CANCEL);
         return;
     }

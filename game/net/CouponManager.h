@@ -3,6 +3,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/net/HttpClient.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ namespace game {
 /// - COMPLETE: the code is worth `value()` gems and was not redeemed here yet; it is now
 ///   marked and the save record written. The listener grants the gems.
 /// - CLOSE: the code is worth gems but was already redeemed here.
-/// - CANCEL: the answer is not a finite number above 0, or the request failed.
+/// - CANCEL: the answer is not a finite whole number of at least 1, the request failed, or the
+///   code is empty or longer than MAX_CODE_LENGTH (then nothing is sent, and CANCEL comes at
+///   once).
 ///
 /// One request at a time; a `check` while one is open is dropped without an event. The coupon
 /// window makes one manager per opening and calls `remove()` when it leaves the stage; nothing
@@ -25,6 +28,7 @@ namespace game {
 class CouponManager final : public rt::EventDispatcher {
 public:
     static constexpr const char* PATH = "/doraz/server/coupon.php";
+    static constexpr std::size_t MAX_CODE_LENGTH = 32;
 
     /// `url`: SERVER_BASE_URL + PATH. Sends nothing yet.
     explicit CouponManager(std::string url);

@@ -4,6 +4,7 @@
 #include "game/framework/GameData.h"
 #include "game/geom/AdjustColorMatrix.h"
 #include "game/media/SoundMaster.h"
+#include "game/popup/PopCoupon.h"
 #include "game/popup/PopLocal.h"
 #include "game/ui/LikeButton.h"
 #include "game/utils/FirebaseManager.h"
@@ -130,13 +131,10 @@ void PopOption::onLocal() {
 }
 
 void PopOption::onCoupon() {
-    // The coupon window is its own class, bound to its symbol; a new one per press.
-    auto coupon = LinkageManager::getDisplayObject(COUPON_LINKAGE);
+    auto coupon = PopCoupon::create();
     FirebaseManager::logEvent("game-coupon(option)");
-    if (!coupon || !Framework::current().root)
-        return;
-    Framework::current().root->addChild(coupon);
-    hideUntilGone(coupon);
+    if (coupon)
+        hideUntilGone(coupon);
 }
 
 void PopOption::hideUntilGone(const std::shared_ptr<rt::DisplayObject>& other) {

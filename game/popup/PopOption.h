@@ -14,7 +14,6 @@ namespace game {
 class PopOption final : public Popup {
 public:
     static constexpr const char* LINKAGE = "Res_pop_option";
-    static constexpr const char* COUPON_LINKAGE = "Res_pop_coupon";
 
     static std::shared_ptr<PopOption> create();
 

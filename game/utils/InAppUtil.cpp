@@ -54,13 +54,18 @@ std::string InAppUtil::TYPE_STARTERPACK1() {
 }
 
 std::vector<InAppUtil::Product> InAppUtil::products() {
+    return products(rt::Runtime::current().settings());
+}
+
+std::vector<InAppUtil::Product> InAppUtil::products(const rt::Settings& settings) {
+    const auto id = [&settings](const char* name) { return settings.getString(name); };
     return {
-        {TYPE_GEM100(), 100, FirebaseManager::SHOP_PURCHASE_GEM100, "$0.99", false},
-        {TYPE_GEM500(), 500, FirebaseManager::SHOP_PURCHASE_GEM500, "$4.99", false},
-        {TYPE_GEM1200(), 1200, FirebaseManager::SHOP_PURCHASE_GEM1200, "$9.99", false},
-        {TYPE_GEM2500(), 2500, FirebaseManager::SHOP_PURCHASE_GEM2500, "$19.99", false},
-        {TYPE_GEM6500(), 6500, FirebaseManager::SHOP_PURCHASE_GEM6500, "$49.99", false},
-        {TYPE_STARTERPACK1(), 1200, FirebaseManager::SHOP_PURCHASE_STARTERPACK1, "$0.99", true},
+        {id("PRODUCT_GEM1"), 100, FirebaseManager::SHOP_PURCHASE_GEM100, "$0.99", false},
+        {id("PRODUCT_GEM2"), 500, FirebaseManager::SHOP_PURCHASE_GEM500, "$4.99", false},
+        {id("PRODUCT_GEM3"), 1200, FirebaseManager::SHOP_PURCHASE_GEM1200, "$9.99", false},
+        {id("PRODUCT_GEM4"), 2500, FirebaseManager::SHOP_PURCHASE_GEM2500, "$19.99", false},
+        {id("PRODUCT_GEM5"), 6500, FirebaseManager::SHOP_PURCHASE_GEM6500, "$49.99", false},
+        {id("PRODUCT_STARTER_PACK"), 1200, FirebaseManager::SHOP_PURCHASE_STARTERPACK1, "$0.99", true},
     };
 }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace rt {
+class Settings;
+}
+
 namespace game {
 
 /// The store-purchase catalogue: six products and the grant of each, and the base of the
@@ -35,6 +39,9 @@ public:
 
     /// The catalogue in shop order, ids read from the settings now.
     static std::vector<Product> products();
+    /// The same, ids read from `settings` (before a runtime exists: the desktop store's
+    /// catalogue).
+    static std::vector<Product> products(const rt::Settings& settings);
 
     /// The store binding of the run.
     static const std::shared_ptr<InAppUtil>& getInstance();

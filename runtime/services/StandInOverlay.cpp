@@ -64,6 +64,8 @@ void StandInOverlay::refresh() {
     std::weak_ptr<DesktopBilling> weakBilling = billing;
     if (adOverlay.banner) {
         banner_ = std::make_shared<Sprite>();
+        // Only a picture of where the banner would be: the controls it covers stay usable.
+        banner_->setMouseEnabled(false);
         stage->addChild(banner_);
     }
     if (adOverlay.card) {

@@ -118,15 +118,17 @@ TEST_F(GoldManagerTest, KeyAndGemChangesAreSavedGuardedAndAnnouncedWithTheChange
     EXPECT_EQ(gold().key(), std::numeric_limits<std::int32_t>::min());
 }
 
-TEST_F(GoldManagerTest, KeyAndGemSumsSaturateBeforeTheyWrap) {
+TEST_F(GoldManagerTest, KeyAndGemSumsStopAtTheEndsOfTheirRange) {
     constexpr auto min64 = std::numeric_limits<std::int64_t>::min();
     constexpr auto max64 = std::numeric_limits<std::int64_t>::max();
     struct Case {
         std::int64_t start, amount;
-        std::int32_t count; // the saturated sum, wrapped to 32 bits
+        std::int32_t count;
     };
+    constexpr auto min32 = std::numeric_limits<std::int32_t>::min();
+    constexpr auto max32 = std::numeric_limits<std::int32_t>::max();
     // An overflowing sum would wrap to start - 1 or start + 1 instead.
-    const Case cases[] = {{-5, min64, 0}, {5, max64, -1}, {-5, min64 + 4, 0}, {7, -3, 4}};
+    const Case cases[] = {{-5, min64, min32}, {5, max64, max32}, {-5, min64 + 4, min32}, {7, -3, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         gold().setKey(c.start);
@@ -157,6 +159,15 @@ TEST_F(GoldManagerTest, LemonAmountsAreFiniteAndTheirSumsSaturate) {
         restart();
         EXPECT_EQ(gold().gold(), c.result) << "after a restart";
     }
+}
+
+TEST_F(GoldManagerTest, GemGrantsStopAtTheTopOfTheRangeInsteadOfWrapping) {
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    gold().addGem(top - 5);
+    gold().addGem(1'000'000'000'000);
+    EXPECT_EQ(gold().gem(), top);
+    gold().addGem(-100);
+    EXPECT_EQ(gold().gem(), top - 100);
 }
 
 TEST_F(GoldManagerTest, ResetZeroesAllThreeThroughTheSetters) {

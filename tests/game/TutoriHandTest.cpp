@@ -5,6 +5,7 @@
 #include "game/framework/GameUI.h"
 #include "game/framework/SceneName.h"
 #include "game/upgrade/UpgradeManager.h"
+#include "game/utils/TimeSync.h"
 #include "runtime/DisplayPath.h"
 #include "runtime/MouseEvent.h"
 #include "tests/game/framework/PlayFixture.h"
@@ -21,7 +22,7 @@ protected:
     /// The game at `stage`, past the first greeting, with the levels and lemons given, and the
     /// poll's first round done.
     void enter(int stage, std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> levels = {},
-               double lemons = 0, std::initializer_list<int> marks = {}) {
+               double lemons = 0, std::initializer_list<int> marks = {}, bool feverUsed = false) {
         if (Framework::current().scene && Framework::current().scene->scene == SceneName::GAME) {
             logic().removeGame();
             Framework::current().scene->goTitle();
@@ -32,6 +33,9 @@ protected:
             Framework::current().data->saveEnable(mark);
         for (int mark : marks)
             Framework::current().data->saveEnable(mark, false);
+        // Fever time used just now waits for its cooldown; never used, it is ready.
+        if (feverUsed)
+            Framework::current().data->memoryLoad().time_fever = TimeSync::getTime();
         startGame(stage, levels, lemons);
         advance(GameUI::SET_UP_DELAY + TutoriHand::POLL + milliseconds{1});
     }
@@ -90,17 +94,19 @@ TEST_F(TutoriHandTest, StageTwoPointsAtTheCycleTheShopAndTheEscapeInTurn) {
         const char* what;
         std::initializer_list<int> open;
         double lemons;
+        bool feverUsed;
         const char* kind;
     };
     const Case cases[] = {
-        {"no premium can yet", {MarkFlag::FIRST_PREMIUM}, 0, TutoriHand::CYCLE},
-        {"below the key price", {}, 0, TutoriHand::UPGRADE},
-        {"the key price reached", {}, UM::getPay(UM::TYPE_KEY, 0), TutoriHand::TUTORI_999},
+        {"no premium can yet", {MarkFlag::FIRST_PREMIUM}, 0, false, TutoriHand::CYCLE},
+        {"fever time ready and never used", {}, 0, false, TutoriHand::FEVER},
+        {"below the key price", {}, 0, true, TutoriHand::UPGRADE},
+        {"the key price reached", {}, UM::getPay(UM::TYPE_KEY, 0), true, TutoriHand::TUTORI_999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         enter(ClearStage::IDLE, {{UM::TYPE_BALL1, 1}, {UM::TYPE_SEC1, 1}, {UM::TYPE_QUALITY1, 1}}, c.lemons,
-              c.open);
+              c.open, c.feverUsed);
         if (std::string(c.kind) == TutoriHand::TUTORI_999) {
             // The escape button shows once the price can be paid; the hand waits for it.
             path("btns.btn_escape")->setVisible(true);

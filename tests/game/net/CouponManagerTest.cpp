@@ -74,13 +74,14 @@ TEST_F(CouponManagerTest, WhatIsTypedCannotChangeTheAddress) {
     EXPECT_EQ(request.fullUrl(), request.url + "?code=" + rt::Url::encode("A&DUMMY=1#X"));
 }
 
-TEST_F(CouponManagerTest, AnythingButAFiniteNumberAboveZeroReadsAsAnInvalidCode) {
+TEST_F(CouponManagerTest, AnythingButAFiniteWholeNumberOfGemsReadsAsAnInvalidCode) {
     struct Case {
         const char* body;
         int status;
     };
-    const Case cases[] = {{"0", 200},   {"-5", 200},    {"", 200},    {"word", 200}, {"12abc", 200},
-                          {"inf", 200}, {"1e400", 200}, {"nan", 200}, {"100", 500}};
+    const Case cases[] = {{"0", 200},     {"-5", 200},  {"", 200},      {"word", 200},
+                          {"12abc", 200}, {"inf", 200}, {"1e400", 200}, {"nan", 200},
+                          {"100", 500},   {"2.5", 200}, {"0.5", 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         EXPECT_EQ(redeem("CODE", c.body, c.status), Events{rt::Event::CANCEL});
@@ -92,11 +93,23 @@ TEST_F(CouponManagerTest, AnythingButAFiniteNumberAboveZeroReadsAsAnInvalidCode)
     EXPECT_EQ(events_, Events{rt::Event::CANCEL}) << "a failed request reads as an invalid code";
 }
 
-TEST_F(CouponManagerTest, FractionsAndSpacesAroundTheNumberAreRead) {
-    EXPECT_EQ(redeem("HALF", "2.5"), Events{rt::Event::COMPLETE});
-    EXPECT_EQ(coupon_->value(), 2.5);
+TEST_F(CouponManagerTest, SpacesAroundTheNumberAndAWholeNumberInDecimalFormAreRead) {
+    EXPECT_EQ(redeem("WHOLE", "3.0"), Events{rt::Event::COMPLETE});
+    EXPECT_EQ(coupon_->value(), 3);
     EXPECT_EQ(redeem("SPACED", " 7 \r\n"), Events{rt::Event::COMPLETE});
     EXPECT_EQ(coupon_->value(), 7);
+}
+
+TEST_F(CouponManagerTest, AnEmptyOrOverlongCodeIsRefusedWithoutAsking) {
+    for (const std::string& code : {std::string(), std::string(CouponManager::MAX_CODE_LENGTH + 1, 'A')}) {
+        SCOPED_TRACE(code.size());
+        events_.clear();
+        coupon_->check(code);
+        EXPECT_EQ(events_, Events{rt::Event::CANCEL});
+        EXPECT_FALSE(coupon_->isLoading());
+    }
+    EXPECT_TRUE(transport().sent().empty());
+    EXPECT_EQ(redeem(std::string(CouponManager::MAX_CODE_LENGTH, 'b'), "1"), Events{rt::Event::COMPLETE});
 }
 
 TEST_F(CouponManagerTest, OneRequestAtATimeAndNothingAfterRemove) {

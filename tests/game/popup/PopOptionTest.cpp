@@ -115,5 +115,15 @@ TEST_F(PopOptionTest, ChoosingALanguageEvenTheCurrentOneEndsTheGameAtTheTitle) {
     }
 }
 
+TEST_F(PopOptionTest, ACouponWindowHidesTheOptionsUntilItLeavesHoweverItCloses) {
+    auto window = open();
+    click(window, "btn_coupon");
+    ASSERT_EQ(Popup::getLength(), 2u);
+    EXPECT_FALSE(window->visible());
+    BackManager::back();
+    EXPECT_EQ(Popup::getLength(), 1u);
+    EXPECT_TRUE(window->visible());
+}
+
 } // namespace
 } // namespace game::testing
