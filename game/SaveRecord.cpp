@@ -54,7 +54,8 @@ constexpr std::string_view KNOWN_KEYS[] = {"isClear",
                                            "time_retention_count",
                                            "time_retention_date",
                                            "time_starter_pack",
-                                           "count_starter_pack"};
+                                           "count_starter_pack",
+                                           "pending_link_gem"};
 
 const std::set<std::string, std::less<>>& knownKeys() {
     static const std::set<std::string, std::less<>> keys(std::begin(KNOWN_KEYS), std::end(KNOWN_KEYS));
@@ -383,6 +384,7 @@ SaveRecord SaveRecord::fromJson(const json& stored, std::vector<std::string>* un
     r.number("time_retention_date", rec.time_retention_date);
     r.number("time_starter_pack", rec.time_starter_pack);
     r.number("count_starter_pack", rec.count_starter_pack);
+    r.number("pending_link_gem", rec.pending_link_gem);
 
     const auto& known = knownKeys();
     for (const auto& [k, v] : stored.items()) {
@@ -459,6 +461,7 @@ json SaveRecord::toJson() const {
     put(out, "time_retention_date", time_retention_date);
     out["time_starter_pack"] = encodeNumber(time_starter_pack);
     out["count_starter_pack"] = encodeNumber(count_starter_pack);
+    out["pending_link_gem"] = encodeNumber(pending_link_gem);
     return out;
 }
 

@@ -98,6 +98,9 @@ public:
     std::optional<double> time_retention_date;
     double time_starter_pack = 0;
     double count_starter_pack = 0;
+    /// Gems of a one-time link bonus that were promised and not yet paid (the app may end while
+    /// the browser is in front); paid at the next activation or start.
+    double pending_link_gem = 0;
 
     /// Keys this build does not know, written back unchanged.
     nlohmann::json extra = nlohmann::json::object();

@@ -2,16 +2,23 @@
 
 #include "game/FeverRain.h"
 #include "game/GoldManager.h"
+#include "game/TutoriHand.h"
+#include "game/customParts/CustomData.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameLogic.h"
 #include "game/framework/GameScene.h"
 #include "game/gpu/GpuMain.h"
+#include "game/media/SoundMaster.h"
 #include "game/popup/PopFever.h"
 #include "game/popup/Popup.h"
 #include "game/upgrade/UpgradeManager.h"
+#include "game/utils/Localizing.h"
 #include "runtime/MovieClip.h"
+#include "runtime/Runtime.h"
 #include "runtime/Stage.h"
+#include "runtime/audio/RecordingSoundSystem.h"
+#include "runtime/net/RecordingUrlOpener.h"
 
 namespace game {
 
@@ -38,6 +45,29 @@ nlohmann::json StateReport::snapshot() {
         state["clean"] = Framework::current().data->clean;
         state["record"] = Framework::current().data->memoryLoad().toJson();
         state["upgrades"] = UpgradeManager::levelsJson();
+        const CustomData& looks = *Framework::current().data->custom;
+        state["looks"] = {
+            {"head", looks.head()}, {"eye", looks.eye()}, {"body", looks.body()}, {"etc", looks.etc()}};
+    }
+    state["language"] = Localizing::getMode();
+    state["volume"] = SoundMaster::volume();
+    if (auto* runtime = rt::Runtime::tryCurrent()) {
+        // What the recording stand-ins of a headless run heard: the sounds and the pages opened.
+        if (auto* sound = dynamic_cast<rt::RecordingSoundSystem*>(&runtime->sound())) {
+            nlohmann::json sounding = nlohmann::json::array();
+            for (const auto& [name, volume] : sound->playingVolumes())
+                sounding.push_back({{"name", name}, {"volume", volume}});
+            state["sounding"] = sounding;
+        }
+        if (auto* opener = dynamic_cast<rt::RecordingUrlOpener*>(&runtime->urlOpener()))
+            state["opened"] = opener->opened();
+    }
+    if (Framework::current().has<TutoriHand>()) {
+        const auto hands = TutoriHand::getInstance();
+        state["tutori"] = {{"state", hands->state()},
+                           {"hint", hands->mainHint() != nullptr},
+                           {"cover", hands->coverHint() != nullptr},
+                           {"shop", hands->shopHint() != nullptr}};
     }
     // What lies over the play field: the windows by asset name, and the falling lemons in
     // design units, so that a script can find them and tap them.

@@ -7,6 +7,12 @@
 #include "game/FXKey.h"
 #include "game/FeverRain.h"
 #include "game/Rain.h"
+#include "game/customParts/CBody.h"
+#include "game/customParts/CEtc.h"
+#include "game/customParts/CEye.h"
+#include "game/customParts/CHead.h"
+#include "game/customParts/CName.h"
+#include "game/customParts/CustomCan.h"
 #include "game/framework/MainStage.h"
 #include "game/framework/Res_fx_getKey.h"
 #include "game/framework/Res_mc_ending2_dark.h"
@@ -24,8 +30,10 @@
 #include "game/popup/PopCoupon.h"
 #include "game/popup/PopExit.h"
 #include "game/popup/PopGift.h"
+#include "game/popup/PopLocal.h"
 #include "game/popup/PopLock.h"
 #include "game/popup/PopName.h"
+#include "game/popup/PopOption.h"
 #include "game/popup/PopReset.h"
 #include "game/popup/PopRetention.h"
 #include "game/popup/PopReward.h"
@@ -43,13 +51,23 @@
 #include "game/ui/AD2xMoreButton.h"
 #include "game/ui/AD2xTimer.h"
 #include "game/ui/ADGoldButton.h"
+#include "game/ui/AchievementButton.h"
+#include "game/ui/CouponHint.h"
 #include "game/ui/EscapeButton.h"
 #include "game/ui/ExclamCycle.h"
 #include "game/ui/ExclamFever.h"
 #include "game/ui/ExclamShop.h"
+#include "game/ui/LikeButton.h"
+#include "game/ui/LineGift.h"
+#include "game/ui/LineNotifi.h"
+#include "game/ui/NotifiButton.h"
+#include "game/ui/OptionButton.h"
+#include "game/ui/RankingButton.h"
 #include "game/ui/ViewADGoldTimer.h"
 #include "game/ui/ViewFever.h"
 #include "game/ui/ViewFeverTimer.h"
+#include "game/ui/ViewerCps.h"
+#include "game/ui/YoutubeButton.h"
 #include "game/ui/img_exclamation.h"
 #include "game/utils/LocalizingSprite.h"
 #include "game/utils/PopUpdate.h"
@@ -80,6 +98,8 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     bind<ExclamFever>(library, "ExclamFever");
     bind<ExclamShop>(library, "ExclamShop");
     bind<img_exclamation>(library, "img_exclamation");
+    bind<PopOption>(library, "PopOption");
+    bind<PopLocal>(library, "PopLocal");
     // The story clips of the main stage.
     bind<agg>(library, "agg");
     bind<can_auto>(library, "can_auto");
@@ -114,6 +134,23 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     // The HUD of the game screen.
     bind<UIBar>(library, "UIBar");
     bind<CustomWindow>(library, "CustomWindow");
+    bind<OptionButton>(library, "OptionButton");
+    bind<RankingButton>(library, "RankingButton");
+    bind<AchievementButton>(library, "AchievementButton");
+    bind<LikeButton>(library, "LikeButton");
+    bind<YoutubeButton>(library, "YoutubeButton");
+    bind<NotifiButton>(library, "NotifiButton");
+    bind<LineGift>(library, "LineGift");
+    bind<LineNotifi>(library, "LineNotifi");
+    bind<ViewerCps>(library, "ViewerCps");
+    bind<CouponHint>(library, "CouponHint");
+    // The pet's parts on the classic display list, its name and the can card.
+    bind<CHead>(library, "CHead");
+    bind<CEye>(library, "CEye");
+    bind<CBody>(library, "CBody");
+    bind<CEtc>(library, "CEtc");
+    bind<CName>(library, "CName");
+    bind<CustomCan>(library, "CustomCan");
     bind<ViewFever>(library, "ViewFever");
     bind<ViewFeverTimer>(library, "ViewFeverTimer");
     bind<ADGoldButton>(library, "ADGoldButton");

@@ -18,6 +18,7 @@
 #include "game/gpu/StageData.h"
 #include "game/media/SoundMaster.h"
 #include "game/ui/GoldCounter.h"
+#include "game/utils/FlurryManager.h"
 #include "game/utils/GameAssets.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/LocalizingSprite.h"
@@ -256,8 +257,10 @@ void MainStage::frame357() {
 
 void MainStage::frame360() {
     stop();
-    if (Framework::current().data->isEnable(MarkFlag::FIRST_ENDING))
+    if (Framework::current().data->isEnable(MarkFlag::FIRST_ENDING)) {
         Framework::current().data->saveEnable(MarkFlag::FIRST_ENDING);
+        FlurryManager::action("firstEnding");
+    }
     retryFirst_ = rt::Runtime::current().scheduler().schedule(RETRY_FIRST_DELAY, [this] { onRetryFirst(); });
 }
 
@@ -267,8 +270,10 @@ void MainStage::onRetryFirst() {
         return;
     Framework::current().sound->endingStop();
     SoundMaster::stopAll();
-    if (Framework::current().data->isEnable(MarkFlag::ENDING_HOME))
+    if (Framework::current().data->isEnable(MarkFlag::ENDING_HOME)) {
         Framework::current().data->saveEnable(MarkFlag::ENDING_HOME);
+        FlurryManager::action("ending-home");
+    }
     Framework::current().logic->createTipPop();
 }
 

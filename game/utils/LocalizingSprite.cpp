@@ -78,7 +78,9 @@ void onLanguageSelected() {
 } // namespace
 
 const std::vector<std::string>& LocalizingSprite::classNames() {
-    static const std::vector<std::string> names{"Localizing_slotKeyShop_escape_1"};
+    static const std::vector<std::string> names{
+        "Localizing_slotKeyShop_escape_1", "Localizing_title_start", "Localizing_title_continue",
+        "Localizing_title_reset",          "Localizing_title_more",  "Localizing_title_tagline"};
     return names;
 }
 

@@ -47,6 +47,13 @@ std::vector<std::string> RecordingSoundSystem::playingNames() const {
     return names;
 }
 
+std::vector<std::pair<std::string, double>> RecordingSoundSystem::playingVolumes() const {
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto& [voice, sounding] : sounding_)
+        out.emplace_back(sounding.name, sounding.volume);
+    return out;
+}
+
 void RecordingSoundSystem::finish(const SoundChannel& channel) {
     if (auto voice = voiceOf(channel.id()); voice && forget(*voice))
         finished_.push_back(*voice);

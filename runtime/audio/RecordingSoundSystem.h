@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -44,6 +45,9 @@ public:
     void clearPlays() { plays_.clear(); }
     /// Names of the channels that sound now, in start order.
     std::vector<std::string> playingNames() const;
+    /// The channels that sound now, in start order, each with the volume the back end was last
+    /// given (0 while muted).
+    std::vector<std::pair<std::string, double>> playingVolumes() const;
     /// Makes a channel end as if it had played to its end.
     void finish(const SoundChannel& channel);
     /// The volume the back end was last given for a channel that sounds now; empty once it

@@ -235,12 +235,13 @@ TEST_F(GameUITest, TheCustomWindowOpensAndItsCloseHandsOutTheShopOnceToAStage1Re
     EXPECT_TRUE(shown("custom_mc"));
     press("custom_mc.img_custom_close");
     EXPECT_EQ(logic().state(), PlayState::GROW);
-    EXPECT_FALSE(shown("custom_mc"));
     EXPECT_FALSE(shown("btns.btn_custom"));
     EXPECT_TRUE(shown("btns.btn_shop"));
     for (int mark : {MarkFlag::TUTORIAL_STEP0, MarkFlag::TUTORIAL_STEP1, MarkFlag::TUTORIAL_STEP4})
         EXPECT_FALSE(Framework::current().data->isEnable(mark)) << mark;
     advance(milliseconds{499});
+    // The window slides out and hides at the end of its slide.
+    EXPECT_FALSE(shown("custom_mc"));
     EXPECT_FALSE(shown("btns.btn_ball"));
     advance(milliseconds{1});
     EXPECT_TRUE(shown("btns.btn_ball"));
@@ -336,7 +337,11 @@ TEST_F(GameUITest, TheKeyHandShowsAtStage5UntilTheKeyButtonIsPressed) {
     auto btns = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at("btns"));
     ASSERT_TRUE(btns);
     auto hand = btns->getChildAt(btns->numChildren() - 1);
-    EXPECT_DOUBLE_EQ(hand->x(), 82);
+    // The hand hangs just above the key button, pointing at it.
+    const auto key = at("btns.btn_key");
+    EXPECT_NEAR(hand->x(), key->x(), 20);
+    EXPECT_LT(hand->y(), key->y());
+    EXPECT_GT(hand->y(), key->y() - 60);
     EXPECT_FALSE(Framework::current().data->isEnable(MarkFlag::KEY_TUTORIAL_SHOWN));
     press("btns.btn_key");
     EXPECT_FALSE(hand->parent());

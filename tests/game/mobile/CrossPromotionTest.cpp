@@ -181,6 +181,23 @@ TEST_F(CrossPromotionTest, OkLogsTheClickOpensTheLinkAndCloses) {
     EXPECT_FALSE(window());
 }
 
+TEST_F(CrossPromotionTest, ALinkThatIsNoWebPageOrMissingOpensNothing) {
+    for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", ""}) {
+        SCOPED_TRACE(link);
+        restart();
+        prepare();
+        std::string listed = entry("one");
+        listed.replace(listed.find("https://store.example/one"),
+                       std::string("https://store.example/one").size(), link);
+        answers_[base() + CrossPromotion::LIST_PATH] = "[" + listed + "]";
+        auto pop = promote();
+        ASSERT_TRUE(pop);
+        tap(*pop->getChildByName("btn_ok"));
+        EXPECT_TRUE(opened().empty());
+        EXPECT_FALSE(window()) << "the window still closes";
+    }
+}
+
 TEST_F(CrossPromotionTest, TheBackKeyClosesTheWindowAndDropsItsListeners) {
     const auto before = BackManager::dispatcher().listenerCount(BackManager::EVENT_BACK);
     auto pop = promote();

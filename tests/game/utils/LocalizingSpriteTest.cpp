@@ -10,6 +10,7 @@
 #include "runtime/Scheduler.h"
 #include "runtime/Stage.h"
 #include "runtime/SymbolLibrary.h"
+#include "runtime/TextField.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -162,7 +163,9 @@ TEST_F(LocalizingSpriteTest, AnAssetThatLeftTheStageShowsNothingFromThenOn) {
 TEST_F(LocalizingSpriteTest, ShippedLibraryHoldsTheBuiltInArtOfEveryClass) {
     rt::SymbolLibrary shipped;
     LocalizingSprite::registerClasses(shipped);
-    ASSERT_TRUE(shipped.load(std::filesystem::path(QUILLFEN_ASSET_DIR) / "library" / "localized.json"));
+    const auto folder = std::filesystem::path(QUILLFEN_ASSET_DIR) / "library";
+    ASSERT_TRUE(shipped.load(folder / "localized.json"));
+    ASSERT_TRUE(shipped.load(folder / "title_words.json"));
     EXPECT_TRUE(shipped.problems().empty()) << shipped.problems().front();
     for (const std::string& name : LocalizingSprite::classNames()) {
         const auto asset = std::dynamic_pointer_cast<LocalizingSprite>(shipped.createDisplayObject(name));
@@ -190,8 +193,20 @@ TEST_F(LocalizingSpriteTest, ShippedBundlesLoadCleanlyAndNameTheirLanguage) {
         ASSERT_TRUE(loader->loaded());
         EXPECT_TRUE(loader->problems().empty()) << loader->problems().front();
         int replaced = 0;
-        for (const std::string& name : LocalizingSprite::classNames())
-            replaced += loader->has(code + "_" + name) ? 1 : 0;
+        for (const std::string& name : LocalizingSprite::classNames()) {
+            if (!loader->has(code + "_" + name))
+                continue;
+            ++replaced;
+            // The words fit their box in the face the font library gives their script.
+            const auto art = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
+                loader->createDisplayObject(code + "_" + name));
+            ASSERT_TRUE(art) << name;
+            for (const auto& child : art->children()) {
+                if (auto field = std::dynamic_pointer_cast<rt::TextField>(child)) {
+                    EXPECT_LE(field->textWidth(), field->boxWidth()) << name << " " << field->text();
+                }
+            }
+        }
         EXPECT_GT(replaced, 0);
     }
     EXPECT_GT(bundles, 0);
