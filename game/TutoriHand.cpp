@@ -10,9 +10,7 @@
 #include "game/framework/PlayState.h"
 #include "game/framework/SceneName.h"
 #include "game/popup/PopFever.h"
-#include "game/popup/PopGift.h"
 #include "game/popup/Popup.h"
-#include "game/shop/PopShop.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/LinkageManager.h"
 #include "runtime/DisplayObjectContainer.h"
@@ -24,6 +22,8 @@
 #include "runtime/Timer.h"
 #include "runtime/Tween.h"
 #include "runtime/TweenTarget.h"
+
+#include <string_view>
 
 namespace game {
 
@@ -199,18 +199,22 @@ void TutoriHand::showKind(TutoriPoll::Kind kind) {
 // ---------------------------------------------------------------------------------------------
 // What the windows and the HUD look like
 
-bool TutoriHand::shopOpen() const {
+namespace {
+// The hands sit below the windows they point into, so they know them by their library names.
+bool windowOpen(std::string_view linkage) {
     for (const Popup* window : Popup::ar_pop())
-        if (dynamic_cast<const PopShop*>(window))
+        if (window->linkage() == linkage)
             return true;
     return false;
 }
+} // namespace
+
+bool TutoriHand::shopOpen() const {
+    return windowOpen("Res_pop_shop");
+}
 
 bool TutoriHand::giftOpen() const {
-    for (const Popup* window : Popup::ar_pop())
-        if (dynamic_cast<const PopGift*>(window))
-            return true;
-    return false;
+    return windowOpen("Res_pop_gift");
 }
 
 bool TutoriHand::isFeverOpen() const {
