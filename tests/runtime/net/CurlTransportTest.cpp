@@ -45,7 +45,8 @@ protected:
             res.set_redirect(server.url("/echo?code=after-post"), 303);
         });
         server.server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
-            released.wait();
+            // Bounded, so that a client that never lets go cannot hold the server's stop for ever.
+            released.wait_for(std::chrono::seconds(20));
             res.set_content("late", "text/plain");
         });
         ASSERT_TRUE(server.start());
