@@ -12,19 +12,18 @@ namespace {
 /// The length of one play of a WAV file, from its format and sample count; empty for a file
 /// SDL does not read as WAV.
 std::optional<std::chrono::milliseconds> wavLength(const std::filesystem::path& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &samples, &bytes))
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &samples, &bytes))
         return std::nullopt;
     SDL_FreeWAV(samples);
-    const std::uint64_t frameBytes = std::uint64_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frameBytes == 0 || spec.freq <= 0)
+    const std::uint64_t frameBytes = std::uint64_t(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+    if (frameBytes == 0 || wav.freq <= 0)
         return std::nullopt;
     // Rounded up: a voice is over only once its last sample has played.
     const std::uint64_t frames = bytes / frameBytes;
-    return std::chrono::milliseconds((frames * 1000 + std::uint64_t(spec.freq) - 1) /
-                                     std::uint64_t(spec.freq));
+    return std::chrono::milliseconds((frames * 1000 + std::uint64_t(wav.freq) - 1) / std::uint64_t(wav.freq));
 }
 
 } // namespace
