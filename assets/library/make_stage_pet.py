@@ -4,8 +4,9 @@
     python3 assets/library/make_stage_pet.py
 
 The title, the hatching egg and the story frames show the same chick the player raises on the
-field: its pictures are the very shapes of the pet bundle (assets/bundles/make_bundles.py), put
-together as the bundle's pet stands, with its named parts `body`, `etc`, `eye` and `head`.
+field, dressed as the player dressed it: it is put together from the looks clips `CBody`,
+`CEtc`, `CEye` and `CHead`, whose pictures are the very shapes of the pet bundle
+(assets/bundles/make_bundles.py), as the bundle's pet stands.
 
 Output: assets/library/stage_pet.json (edits are lost when this script runs again).
 """
@@ -19,38 +20,20 @@ sys.path.insert(0, os.path.join(HERE, "..", "bundles"))
 
 import make_bundles as pet  # noqa: E402
 
-CHOICES = 8
-# Where the eye item sits in the pet's coordinates (the pet bundle's eye clip places it there).
-EYE_AT = [24, -86]
-
-
-def part_clip(prefix):
-    """One part of the pet: frame n + 1 shows choice n, held still on the first."""
-    return {"class": "StillClip", "frames": CHOICES,
-            "children": [{"sym": "%s%d" % (prefix, i), "span": i + 1, "mouse": False} for i in range(CHOICES)]}
-
 
 def main():
-    art = pet.pet_art()["symbols"]
     s = {}
-    for part, src in (("head", "pet_head"), ("eyes", "pet_eyes"), ("etc", "pet_etc"), ("body", "pet_body")):
-        for i in range(CHOICES):
-            s["Stage_petart_%s%d" % (part, i)] = art["%s%d" % (src, i)]
-    for name in ("foot", "beak"):
-        s["Stage_petart_" + name] = art["pet_" + name]
-    s["Stage_pet_head"] = part_clip("Stage_petart_head")
-    s["Stage_pet_eye"] = part_clip("Stage_petart_eyes")
-    s["Stage_pet_body"] = part_clip("Stage_petart_body")
-    s["Stage_pet_etc"] = part_clip("Stage_petart_etc")
     # The pet as it stands on the field, feet at the origin; the screens add their own shadow.
+    # Its parts are the looks clips (assets/library/make_custom_parts.py), so it wears the
+    # player's choices wherever a screen shows it.
     s["Stage_pet"] = {"kind": "sprite", "children": [
-        {"sym": "Stage_petart_foot", "at": [-24, 0]},
-        {"sym": "Stage_petart_foot", "at": [22, 0]},
-        {"sym": "Stage_pet_body", "name": "body"},
-        {"sym": "Stage_pet_etc", "name": "etc"},
-        {"sym": "Stage_pet_eye", "name": "eye", "at": EYE_AT},
-        {"sym": "Stage_petart_beak"},
-        {"sym": "Stage_pet_head", "name": "head"},
+        {"sym": "Cpart_foot", "at": [-24, 0]},
+        {"sym": "Cpart_foot", "at": [22, 0]},
+        {"sym": "CBody", "name": "body"},
+        {"sym": "CEtc", "name": "etc"},
+        {"sym": "CEye", "name": "eye"},
+        {"sym": "Cpart_beak"},
+        {"sym": "CHead", "name": "head"},
     ]}
     # The far wing, raised when the pet waves or flaps: the body's own wing mirrored, hinged at
     # its shoulder (the origin), in the shade of the first body.

@@ -54,6 +54,9 @@ GameData::GameData()
     const SaveRecord& r = memoryLoad();
     option_notifi = r.option_notifi;
     option_mute = r.option_mute;
+    // The title and the egg show the pet before the game scene is first entered: dressed as the
+    // player left it, not in the default looks.
+    wearSavedLooks();
 }
 
 GameData::~GameData() = default;
@@ -279,6 +282,11 @@ void GameData::levelInit() {
     // Without a saved name the pet keeps the one it has rather than an empty one.
     if (r.firstName)
         custom->name = *r.firstName;
+    wearSavedLooks();
+}
+
+void GameData::wearSavedLooks() {
+    const SaveRecord& r = memoryLoad();
     custom->setHead(r.custom_head);
     custom->setBody(r.custom_body);
     custom->setEtc(r.custom_etc);

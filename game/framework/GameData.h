@@ -139,6 +139,8 @@ private:
     void onDeactivate(rt::Event& e);
     void readStore();
     void keepAside();
+    /// Dresses the live looks record in the saved choices.
+    void wearSavedLooks();
     bool write();
     void needsChanged();
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Dressing the pet by touch: the window opens beside the pet, each tab's choice shows on the pet
 # at once and is saved, the back key closes the window as its close button does, and the looks
-# are there again after a restart. Screenshots go to $E2E_SHOTS when it is set.
+# are there again after a restart, on the title's pet as on the field's. Screenshots go to
+# $E2E_SHOTS when it is set.
 set -euo pipefail
 game=$1
 data=$(mktemp -d)
@@ -35,6 +36,8 @@ SCRIPT
 )
 again=$("$game" --headless --data-dir "$data" --script - <<SCRIPT
 until-frame 22
+screenshot $shots/title_dressed.png
+tree
 tap btn_start1
 until-scene intro
 wait 1200
@@ -48,6 +51,14 @@ python3 - "$out" "$again" <<'PY'
 import json, sys
 opened, chosen, closed = [json.loads(l) for l in sys.argv[1].splitlines() if l.startswith("{")]
 restarted = [json.loads(l) for l in sys.argv[2].splitlines() if l.startswith("{")][-1]
+# The title's pet, before the game scene is entered: each part clip shows choice + 1.
+title_parts = {}
+for line in sys.argv[2].splitlines():
+    words = line.split()
+    if len(words) > 1 and words[0] in ("head", "eye", "body", "etc") and words[1] == "clip":
+        frame = next(w for w in words if w.startswith("frame="))
+        title_parts[words[0]] = int(frame[len("frame="):].split("/")[0]) - 1
+assert title_parts == {"head": 3, "eye": 5, "body": 0, "etc": 1}, title_parts
 assert opened["playState"] == "custom", opened["playState"]
 assert chosen["looks"] == {"head": 3, "eye": 5, "body": 0, "etc": 1}, chosen["looks"]
 rec = chosen["record"]

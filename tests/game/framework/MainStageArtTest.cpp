@@ -1,6 +1,7 @@
 // The main stage's art as the code reads it: the library loads without a problem, every frame
 // the scripts and the screens rely on holds the named instances they look up, and the story
 // clips have the frames and labels their scripts run on.
+#include "game/customParts/CustomPart.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameClasses.h"
 #include "game/framework/MainStage.h"
@@ -240,14 +241,17 @@ TEST_F(MainStageArtTest, TheScreensShowThePetOfTheFieldWithEachOfItsParts) {
         const char* picture;
     } cases[] = {{"body", "pet_body"}, {"eye", "pet_eyes"}, {"head", "pet_head"}, {"etc", "pet_etc"}};
     for (const auto& c : cases) {
-        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(parts->getChildByName(c.part));
+        // A looks clip, so that the pet wears the player's choices on every screen.
+        auto clip = std::dynamic_pointer_cast<CustomPart>(parts->getChildByName(c.part));
         ASSERT_TRUE(clip) << c.part;
         EXPECT_EQ(clip->totalFrames(), 8) << c.part;
         for (int choice = 0; choice < 8; ++choice) {
-            clip->gotoAndStop(choice + 1);
+            clip->show(static_cast<std::uint32_t>(choice));
+            ASSERT_EQ(clip->numChildren(), 1) << c.part << " " << choice;
             auto picture = bundleArt->createDisplayObject(std::string(c.picture) + std::to_string(choice));
             ASSERT_TRUE(picture) << c.picture << choice;
-            const auto shown = clip->getBounds(clip.get());
+            const auto& drawn = clip->getChildAt(0);
+            const auto shown = drawn->getBounds(drawn.get());
             const auto field = picture->getBounds(picture.get());
             EXPECT_DOUBLE_EQ(shown.x, field.x) << c.part << " " << choice;
             EXPECT_DOUBLE_EQ(shown.y, field.y) << c.part << " " << choice;
