@@ -425,9 +425,9 @@ TutoriHand::shopHand(const std::shared_ptr<rt::DisplayObjectContainer>& parent, 
     return hand;
 }
 
-std::shared_ptr<rt::DisplayObject>
-TutoriHand::slotTutori(const std::shared_ptr<rt::DisplayObjectContainer>& row) {
-    auto hand = shopHand(row, ROW_PLACE.x, ROW_PLACE.y, ROW_PLACE.sx, ROW_PLACE.sy);
+std::shared_ptr<rt::DisplayObject> TutoriHand::rowHand(const std::shared_ptr<rt::DisplayObjectContainer>& row,
+                                                       double x, double y, double sx, double sy) {
+    auto hand = shopHand(row, x, y, sx, sy);
     if (hand) {
         std::weak_ptr<TutoriHand> weak = weak_from_this();
         shopDone_ = row->subscribe(rt::Event::COMPLETE, [weak](rt::Event&) {
@@ -439,16 +439,13 @@ TutoriHand::slotTutori(const std::shared_ptr<rt::DisplayObjectContainer>& row) {
 }
 
 std::shared_ptr<rt::DisplayObject>
+TutoriHand::slotTutori(const std::shared_ptr<rt::DisplayObjectContainer>& row) {
+    return rowHand(row, ROW_PLACE.x, ROW_PLACE.y, ROW_PLACE.sx, ROW_PLACE.sy);
+}
+
+std::shared_ptr<rt::DisplayObject>
 TutoriHand::slotTutoriLv20(const std::shared_ptr<rt::DisplayObjectContainer>& row) {
-    auto hand = shopHand(row, ROW_LV20_PLACE.x, ROW_LV20_PLACE.y, ROW_LV20_PLACE.sx, ROW_LV20_PLACE.sy);
-    if (hand) {
-        std::weak_ptr<TutoriHand> weak = weak_from_this();
-        shopDone_ = row->subscribe(rt::Event::COMPLETE, [weak](rt::Event&) {
-            if (auto self = weak.lock())
-                self->removeTutoriShop();
-        });
-    }
-    return hand;
+    return rowHand(row, ROW_LV20_PLACE.x, ROW_LV20_PLACE.y, ROW_LV20_PLACE.sx, ROW_LV20_PLACE.sy);
 }
 
 void TutoriHand::shopCloseTutori(const std::shared_ptr<rt::DisplayObjectContainer>& container) {

@@ -106,6 +106,9 @@ private:
                   const std::shared_ptr<rt::DisplayObjectContainer>& parent, const char* dismissPath);
     std::shared_ptr<rt::DisplayObject> shopHand(const std::shared_ptr<rt::DisplayObjectContainer>& parent,
                                                 double x, double y, double sx, double sy);
+    /// A shop hand on `row` that goes at the row's next complete event (a purchase).
+    std::shared_ptr<rt::DisplayObject> rowHand(const std::shared_ptr<rt::DisplayObjectContainer>& row,
+                                               double x, double y, double sx, double sy);
     bool shopOpen() const;
     bool giftOpen() const;
     bool isFeverOpen() const;

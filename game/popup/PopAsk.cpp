@@ -1,6 +1,7 @@
 #include "game/popup/PopAsk.h"
 
 #include "game/framework/GameFont.h"
+#include "game/popup/OpenWindow.h"
 #include "game/utils/FirebaseManager.h"
 #include "game/utils/TextFit.h"
 #include "runtime/MouseEvent.h"
@@ -19,7 +20,7 @@ constexpr const char* TF_MSG = "tf_msg";
 } // namespace
 
 std::shared_ptr<PopAsk> PopAsk::create() {
-    return open<PopAsk>(LINKAGE, "PopAsk");
+    return openWindow<PopAsk>(LINKAGE, "PopAsk");
 }
 
 void PopAsk::symbolReady() {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "game/framework/Framework.h"
 #include "game/popup/Popup.h"
-#include "game/utils/LinkageManager.h"
 #include "runtime/ListenerHandle.h"
 #include "runtime/ScheduledCall.h"
 
@@ -39,10 +37,6 @@ protected:
     void answerYes();
     void answerNo();
 
-    /// Makes the window of `linkage` as a `Window`, named `name` (scripts and tests find it on
-    /// the root by it), and puts it on the main stage's root.
-    template <typename Window> static std::shared_ptr<Window> open(const char* linkage, const char* name);
-
 private:
     void onFrame(rt::Event& e);
     void onRemoved(rt::Event& e);
@@ -55,15 +49,5 @@ private:
     rt::ListenerHandle frame_;
     rt::ListenerHandle removed_;
 };
-
-template <typename Window> std::shared_ptr<Window> PopAsk::open(const char* linkage, const char* name) {
-    auto& run = Framework::current();
-    auto window = std::dynamic_pointer_cast<Window>(LinkageManager::getDisplayObject(linkage));
-    if (!window || !run.root)
-        return nullptr;
-    window->setName(name);
-    run.root->addChild(window);
-    return window;
-}
 
 } // namespace game

@@ -5,7 +5,7 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameSound.h"
 #include "game/net/CouponManager.h"
-#include "game/utils/LinkageManager.h"
+#include "game/popup/OpenWindow.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
@@ -20,15 +20,7 @@
 namespace game {
 
 std::shared_ptr<PopCoupon> PopCoupon::create() {
-    if (!Framework::current().root)
-        return nullptr;
-    auto window = std::dynamic_pointer_cast<PopCoupon>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window)
-        return nullptr;
-    // Named by its asset, so that scripts and tools find it.
-    window->setName(LINKAGE);
-    Framework::current().root->addChild(window);
-    return window;
+    return openWindow<PopCoupon>(LINKAGE, LINKAGE);
 }
 
 PopCoupon::PopCoupon()

@@ -5,7 +5,7 @@
 #include "game/framework/GameScene.h"
 #include "game/framework/GameSound.h"
 #include "game/framework/PlayControl.h"
-#include "game/utils/LinkageManager.h"
+#include "game/popup/OpenWindow.h"
 #include "game/utils/Localizing.h"
 #include "runtime/Event.h"
 #include "runtime/MouseEvent.h"
@@ -31,14 +31,7 @@ const std::array<std::pair<const char*, const char*>, 12>& PopLocal::BUTTONS() {
 }
 
 std::shared_ptr<PopLocal> PopLocal::create() {
-    auto window = std::dynamic_pointer_cast<PopLocal>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window)
-        return nullptr;
-    // Named as its symbol, so that scripts find it on the main stage.
-    window->setName(LINKAGE);
-    if (Framework::current().root)
-        Framework::current().root->addChild(window);
-    return window;
+    return openWindow<PopLocal>(LINKAGE, LINKAGE);
 }
 
 void PopLocal::symbolReady() {

@@ -3,9 +3,9 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameFont.h"
 #include "game/framework/GameSound.h"
+#include "game/popup/OpenWindow.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "game/utils/TextFit.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/TextField.h"
@@ -19,12 +19,9 @@ constexpr const char* ESCAPE_LOCK_TEXT = "Unlock at Level ";
 
 std::shared_ptr<PopLock> PopLock::create() {
     FirebaseManager::logEvent(FirebaseManager::POP_LOCK);
-    auto& run = Framework::current();
-    auto window = std::dynamic_pointer_cast<PopLock>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window || !run.root)
+    auto window = openWindow<PopLock>(LINKAGE, "PopLock");
+    if (!window)
         return nullptr;
-    window->setName("PopLock");
-    run.root->addChild(window);
     GameSound::getInstance()->cannot();
     return window;
 }

@@ -4,8 +4,8 @@
 #include "game/customParts/PetName.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
+#include "game/popup/OpenWindow.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/TextField.h"
 
@@ -19,13 +19,7 @@ constexpr const char* BTN_CLOSE = "btn_close";
 
 std::shared_ptr<PopName> PopName::create() {
     FirebaseManager::logEvent(FirebaseManager::GAME_POP_NAME);
-    auto& run = Framework::current();
-    auto window = std::dynamic_pointer_cast<PopName>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window || !run.root)
-        return nullptr;
-    window->setName("PopName");
-    run.root->addChild(window);
-    return window;
+    return openWindow<PopName>(LINKAGE, "PopName");
 }
 
 void PopName::symbolReady() {

@@ -4,11 +4,11 @@
 #include "game/framework/GameData.h"
 #include "game/geom/AdjustColorMatrix.h"
 #include "game/media/SoundMaster.h"
+#include "game/popup/OpenWindow.h"
 #include "game/popup/PopCoupon.h"
 #include "game/popup/PopLocal.h"
 #include "game/ui/LikeButton.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "runtime/Event.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Runtime.h"
@@ -53,14 +53,7 @@ void openPage(const std::string& url) {
 
 std::shared_ptr<PopOption> PopOption::create() {
     FirebaseManager::logEvent("game-option");
-    auto window = std::dynamic_pointer_cast<PopOption>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window)
-        return nullptr;
-    // Named as its symbol, so that scripts find it on the main stage.
-    window->setName(LINKAGE);
-    if (Framework::current().root)
-        Framework::current().root->addChild(window);
-    return window;
+    return openWindow<PopOption>(LINKAGE, LINKAGE);
 }
 
 void PopOption::symbolReady() {

@@ -4,20 +4,16 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/SceneName.h"
+#include "game/popup/OpenWindow.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "runtime/MouseEvent.h"
 
 namespace game {
 
 std::shared_ptr<PopReset> PopReset::create() {
     FirebaseManager::logEvent(FirebaseManager::TITLE2_RESET);
-    auto window = std::dynamic_pointer_cast<PopReset>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window || !Framework::current().root)
-        return nullptr;
-    Framework::current().root->addChild(window);
-    return window;
+    return openWindow<PopReset>(LINKAGE);
 }
 
 void PopReset::symbolReady() {

@@ -6,9 +6,9 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameSound.h"
+#include "game/popup/OpenWindow.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "game/utils/StringUtil.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Random.h"
@@ -21,15 +21,7 @@
 namespace game {
 
 std::shared_ptr<PopReward> PopReward::create() {
-    if (!Framework::current().root)
-        return nullptr;
-    auto window = std::dynamic_pointer_cast<PopReward>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window)
-        return nullptr;
-    // Named by its asset, so that scripts and tools find it.
-    window->setName(LINKAGE);
-    Framework::current().root->addChild(window);
-    return window;
+    return openWindow<PopReward>(LINKAGE, LINKAGE);
 }
 
 PopReward::PopReward() : base_(baseAmount()), timer_(std::make_unique<rt::Timer>(SPIN)) {

@@ -5,11 +5,11 @@
 #include "game/framework/GameData.h"
 #include "game/framework/GameFont.h"
 #include "game/framework/GameSound.h"
+#include "game/popup/OpenWindow.h"
 #include "game/popup/PopParticle.h"
 #include "game/shop/Lv20CountUp.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "runtime/Clock.h"
 #include "runtime/DisplayPath.h"
 #include "runtime/MouseEvent.h"
@@ -24,11 +24,9 @@ namespace game {
 
 std::shared_ptr<PopLv20> PopLv20::create(std::uint32_t type) {
     FirebaseManager::logEvent(FirebaseManager::POP_LV20);
-    auto& run = Framework::current();
-    auto window = std::dynamic_pointer_cast<PopLv20>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window || !run.root)
+    auto window = openWindow<PopLv20>(LINKAGE);
+    if (!window)
         return nullptr;
-    run.root->addChild(window);
     window->init(type);
     return window;
 }

@@ -8,8 +8,6 @@
 #include "game/gpu/StageData.h"
 #include "game/popup/PopCoupon.h"
 #include "game/shop/SlotShopItem.h"
-#include "game/transitions/Normal.h"
-#include "game/transitions/Shock.h"
 #include "game/ui/AppleScroll.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/FirebaseManager.h"
@@ -19,14 +17,11 @@
 #include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/StringUtil.h"
-#include "runtime/Easing.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Runtime.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
-#include "runtime/Tween.h"
-#include "runtime/TweenTarget.h"
 
 #include <array>
 #include <cstdint>
@@ -43,8 +38,6 @@ constexpr const char* LIST = "list";
 constexpr const char* MC_RECT = "mc_rect";
 constexpr const char* SLOT_KEY = "slotKey";
 constexpr const char* BTN_COUPON = "btn_coupon";
-constexpr double RISE = 100;
-constexpr double RISE_SECONDS = 0.5;
 constexpr double SCROLL_STRENGTH = 100;
 
 std::shared_ptr<rt::TextField> field(const rt::DisplayObjectContainer& in, const std::string& name) {
@@ -247,38 +240,16 @@ void PopPurchase::setPacksTouchable(bool on) {
 }
 
 void PopPurchase::notEnough() {
-    std::weak_ptr<rt::DisplayObject> gem = getChildByName(VIEW_GEM);
-    rt::Runtime::current().scheduler().delay(SHAKE_DELAY, [gem] {
-        if (auto view = gem.lock())
-            Shock::create(view, "x", Normal::easing(), 10);
-    });
     if (Framework::current().sound)
         Framework::current().sound->cannot();
-    auto fx = LinkageManager::getDisplayObject(FX_NOT_ENOUGH);
-    if (!fx)
-        return;
-    fx->setMouseEnabled(false);
-    if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(fx.get()))
-        container->setMouseChildren(false);
-    fx->setX(StageData::current().stageWidth * 0.5);
-    const double from = StageData::current().stageHeight * 0.5;
-    addChild(fx);
-    auto tween = rt::Tween::create(rt::TweenTarget::property(std::weak_ptr<rt::DisplayObject>(fx), "y"),
-                                   &rt::Easing::quadIn, from, from - RISE, RISE_SECONDS);
-    std::weak_ptr<rt::DisplayObject> weak = fx;
-    tween->addEventListener(rt::Tween::FINISH, [weak](rt::Event&) {
-        if (auto done = weak.lock()) {
-            if (auto* p = done->parent())
-                p->removeChild(done.get());
-        }
-    });
-    tweens_.push(tween);
+    feedback_.refuse(std::static_pointer_cast<PopPurchase>(shared_from_this()), getChildByName(VIEW_GEM),
+                     PurchaseFeedback::NOT_ENOUGH_GEM, StageData::current().stageHeight * 0.5);
 }
 
 void PopPurchase::onRemoved(rt::Event& event) {
     if (event.target() != this)
         return;
-    tweens_.remove();
+    feedback_.stop();
     if (instance().get() == this)
         instance().reset();
 }

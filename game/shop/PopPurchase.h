@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popup/Popup.h"
-#include "game/utils/TweenManager.h"
+#include "game/ui/PurchaseFeedback.h"
 #include "runtime/ScheduledCall.h"
 
 #include <chrono>
@@ -21,12 +21,10 @@ class SlotShopItem;
 class PopPurchase final : public Popup {
 public:
     static constexpr const char* LINKAGE = "Res_pop_purchase";
-    static constexpr const char* FX_NOT_ENOUGH = "Res_fx_not_enough_gem";
     static constexpr double BOOST_PRICE = 100;
     static constexpr double BLAST_PRICE = 200;
     static constexpr double BLAST_SECONDS = 3 * 60 * 60;
     static constexpr std::chrono::milliseconds PACK_REST{2000};
-    static constexpr std::chrono::milliseconds SHAKE_DELAY{10};
     static constexpr int FRAME_PACKS = 1;
     static constexpr int FRAME_PACKS_IOS = 2;
     static constexpr int FRAME_KOREA = 3;
@@ -60,7 +58,7 @@ private:
         std::shared_ptr<PopPurchase> window;
     };
     static std::shared_ptr<PopPurchase>& instance();
-    TweenManager tweens_;
+    PurchaseFeedback feedback_;
     rt::ScheduledCall packRest_;
 };
 

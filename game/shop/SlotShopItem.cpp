@@ -5,15 +5,11 @@
 #include "game/framework/GameSound.h"
 #include "game/gpu/StageData.h"
 #include "game/upgrade/UpgradeManager.h"
-#include "game/utils/LinkageManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/StringUtil.h"
 #include "game/utils/TextFit.h"
-#include "runtime/Easing.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/TextField.h"
-#include "runtime/Tween.h"
-#include "runtime/TweenTarget.h"
 
 #include <cmath>
 #include <string_view>
@@ -28,8 +24,6 @@ constexpr const char* TF_VALUE = "tf_value";
 constexpr const char* TF_VALUE_UP = "tf_value_up";
 constexpr const char* ICON_GEM = "icon_gem";
 constexpr const char* BTN = "btn";
-constexpr double RISE = 100;
-constexpr double RISE_SECONDS = 0.5;
 
 } // namespace
 
@@ -121,28 +115,14 @@ void SlotShopItem::effect() {
     // On the shop window, which holds the list that holds the row.
     auto* list = parent();
     auto* window = list ? list->parent() : nullptr;
-    auto fx = LinkageManager::getDisplayObject(FX_COMPLETE);
-    if (!window || !fx)
-        return;
-    fx->setMouseEnabled(false);
-    fx->setX(StageData::current().stageWidth * 0.5);
-    const double from = StageData::current().stageHeight * 0.5;
-    window->addChild(fx);
-    auto tween = rt::Tween::create(rt::TweenTarget::property(std::weak_ptr<rt::DisplayObject>(fx), "y"),
-                                   &rt::Easing::quadIn, from, from - RISE, RISE_SECONDS);
-    std::weak_ptr<rt::DisplayObject> weak = fx;
-    tween->addEventListener(rt::Tween::FINISH, [weak](rt::Event&) {
-        if (auto done = weak.lock()) {
-            if (auto* p = done->parent())
-                p->removeChild(done.get());
-        }
-    });
-    tweens_.push(tween);
+    if (window)
+        feedback_.complete(std::static_pointer_cast<rt::DisplayObjectContainer>(window->shared_from_this()),
+                           StageData::current().stageHeight * 0.5);
 }
 
 void SlotShopItem::onRemoved(rt::Event& event) {
     if (event.target() == this)
-        tweens_.remove();
+        feedback_.stop();
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/utils/TweenManager.h"
+#include "game/ui/PurchaseFeedback.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Point.h"
 
@@ -16,7 +16,6 @@ namespace game {
 class SlotShopItem final : public rt::MovieClip {
 public:
     static constexpr double DRAG_LIMIT = 20;
-    static constexpr const char* FX_COMPLETE = "Res_fx_upgrade_complete";
 
     SlotShopItem();
 
@@ -39,7 +38,7 @@ private:
 
     std::int64_t type_ = -1;
     std::optional<rt::Point> pressed_;
-    TweenManager tweens_;
+    PurchaseFeedback feedback_;
 };
 
 } // namespace game
