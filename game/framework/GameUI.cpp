@@ -598,11 +598,13 @@ void GameUI::onShop(rt::Event&) {
         std::vector<std::weak_ptr<rt::DisplayObject>> hidden;
         for (const char* name : SHOP_HIDES) {
             if (auto object = find(name)) {
+                // What was hidden before stays hidden: below stage 2 the gem shop, options and
+                // ranking buttons are not the player's yet.
+                if (object->visible())
+                    hidden.emplace_back(object);
                 object->setVisible(false);
-                hidden.emplace_back(object);
             }
         }
-        // Everything comes back when the shop goes, also what was hidden before it opened.
         EventManager::instantEvent(window, rt::Event::REMOVED_FROM_STAGE, [hidden](rt::Event&) {
             for (const auto& object : hidden)
                 show(object.lock());

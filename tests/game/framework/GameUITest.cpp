@@ -6,6 +6,7 @@
 #include "game/MarkFlag.h"
 #include "game/framework/PlayState.h"
 #include "game/framework/ui/UIBar.h"
+#include "game/shop/PopShop.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/StringUtil.h"
 #include "runtime/MouseEvent.h"
@@ -264,6 +265,31 @@ TEST_F(GameUITest, TheShopButtonMarksTheFirstVisitsOfStages2And4) {
         if (c.newMark) {
             EXPECT_FALSE(shown("btns.btn_shop.mc_new"));
         }
+        relaunch();
+    }
+}
+
+TEST_F(GameUITest, AShopVisitHidesTheHudAndBringsBackOnlyWhatShowedBefore) {
+    // Below stage 2 the gem shop, options and ranking buttons are not the player's yet; a shop
+    // visit must not hand them out.
+    for (const int stage : {ClearStage::FIRST_ENDING, ClearStage::IDLE}) {
+        SCOPED_TRACE(stage);
+        enter(stage, 5, {MarkFlag::TUTORIAL_STEP1});
+        advance(milliseconds{1'000});
+        const std::vector<std::string> parts{"btn_purchase", "btn_option", "btn_ranking",
+                                             "playBar",      "tf_gold",    "btns"};
+        std::vector<bool> before;
+        for (const auto& part : parts)
+            before.push_back(shown(part));
+        EXPECT_EQ(before[1], stage >= ClearStage::IDLE);
+        press("btns.btn_shop");
+        auto window = PopShop::pop();
+        ASSERT_TRUE(window);
+        for (const auto& part : parts)
+            EXPECT_FALSE(shown(part)) << part << " while the shop is open";
+        window->remove();
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(shown(parts[i]), before[i]) << parts[i] << " after the shop";
         relaunch();
     }
 }
