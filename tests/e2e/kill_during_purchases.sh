@@ -4,7 +4,10 @@
 # levels a restart finds always come from one moment of the run before, never lemons paid for
 # levels that were lost or the reverse.
 #
-# Purchases use the `buy` and `give` test commands: the shop windows are not in the game yet.
+# The purchases and gains use the `buy` and `give` test commands on the title, where no income
+# runs: every lemon amount the disk can hold is then one the script printed, so a restart's
+# pair can be checked exactly. The shops' own taps are proven by the upgrade and key shop
+# scripts, whose escape is killed mid-sequence too.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
