@@ -209,6 +209,8 @@ void GameData::memoryReset() {
     pending_ = false;
     memory_.clear();
     written_ = record_.toJson();
+    // The wiped game's egg hatches in the default looks, as a first game's does.
+    wearSavedLooks();
 }
 
 bool GameData::flushPending() {

@@ -363,6 +363,22 @@ TEST_F(GameDataTest, LevelInitSetsTheNeedsAndThePetsLooks) {
     EXPECT_EQ(gameData().custom->body(), 0u);
 }
 
+TEST_F(GameDataTest, ThePetWearsTheSavedLooksFromStartUpUntilTheGameIsWiped) {
+    // The title and the egg show the pet before any game scene.
+    record().custom_head = 2;
+    record().custom_eye = 3;
+    record().custom_etc = 4;
+    gameData().memorySave();
+    restart();
+    EXPECT_EQ(gameData().custom->head(), 2u);
+    EXPECT_EQ(gameData().custom->eye(), 3u);
+    EXPECT_EQ(gameData().custom->etc(), 4u);
+    gameData().memoryReset();
+    EXPECT_EQ(gameData().custom->head(), 0u);
+    EXPECT_EQ(gameData().custom->eye(), 0u);
+    EXPECT_EQ(gameData().custom->etc(), 0u);
+}
+
 TEST_F(GameDataTest, NeedsChangeByStage) {
     struct Case {
         int stage;
