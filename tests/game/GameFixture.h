@@ -59,25 +59,6 @@ protected:
     GameScene& scene() { return *Framework::current().scene; }
     SaveRecord& record() { return Framework::current().data->memoryLoad(); }
 
-    /// How many times the library sound `name` ("sound_chick") was started.
-    std::size_t played(const std::string& name) {
-        auto* sound = dynamic_cast<rt::RecordingSoundSystem*>(&runtime().sound());
-        if (!sound)
-            return 0;
-        const auto& plays = sound->plays();
-        return static_cast<std::size_t>(
-            std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.name == name; }));
-    }
-    /// How many times the analytics event `name` was reported.
-    std::size_t logged(const std::string& name) {
-        auto analytics = std::dynamic_pointer_cast<rt::RecordingAnalytics>(runtime().services().analytics());
-        if (!analytics)
-            return 0;
-        const auto& events = analytics->events();
-        return static_cast<std::size_t>(
-            std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.name == name; }));
-    }
-
 private:
     void toTheTitle() {
         ASSERT_TRUE(runUntil([this] { return main().currentScene().name == "title"; }, START_UP_LIMIT))

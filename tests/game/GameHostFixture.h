@@ -12,10 +12,15 @@
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
+#include "runtime/audio/RecordingSoundSystem.h"
+#include "runtime/services/RecordingAnalytics.h"
+#include "runtime/services/ServiceRegistry.h"
 #include "tests/runtime/TempFolder.h"
 #include "tests/runtime/TestRuntime.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -87,6 +92,24 @@ protected:
         const auto b = target.getBounds(nullptr);
         host_->input().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
         host_->input().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    /// How many times the library sound `name` ("sound_chick") was started.
+    std::size_t played(const std::string& name) {
+        auto* sound = dynamic_cast<rt::RecordingSoundSystem*>(&runtime().sound());
+        if (!sound)
+            return 0;
+        const auto& plays = sound->plays();
+        return static_cast<std::size_t>(
+            std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.name == name; }));
+    }
+    /// How many times the analytics event `name` was reported.
+    std::size_t logged(const std::string& name) {
+        auto analytics = std::dynamic_pointer_cast<rt::RecordingAnalytics>(runtime().services().analytics());
+        if (!analytics)
+            return 0;
+        const auto& events = analytics->events();
+        return static_cast<std::size_t>(
+            std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.name == name; }));
     }
 
 private:

@@ -10,7 +10,7 @@
 #include "game/popup/Popup.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "runtime/Stage.h"
-#include "tests/game/popup/GiftFixture.h"
+#include "tests/game/framework/PlayFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 namespace game::testing {
 namespace {
 
-class FeverTimeTest : public GiftFixture {
+class FeverTimeTest : public PlayFixture {
 protected:
     std::vector<std::shared_ptr<FeverRain>> falling() {
         std::vector<std::shared_ptr<FeverRain>> found;

@@ -20,7 +20,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/services/RecordingAdNetwork.h"
 #include "runtime/services/ServiceRegistry.h"
-#include "tests/game/popup/GiftFixture.h"
+#include "tests/game/framework/PlayFixture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -35,10 +35,10 @@ using namespace std::chrono_literals;
 /// 5 December 2026, 12:00 UTC.
 constexpr double SERVER = 1'796'472'000'000;
 
-class GiftWindowsTest : public GiftFixture {
+class GiftWindowsTest : public PlayFixture {
 protected:
     void SetUp() override {
-        GiftFixture::SetUp();
+        PlayFixture::SetUp();
         serve();
     }
     /// The maker's service for this run: the time, and the coupons.

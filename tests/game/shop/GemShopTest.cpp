@@ -9,7 +9,7 @@
 #include "runtime/Settings.h"
 #include "runtime/TextField.h"
 #include "runtime/services/RecordingBilling.h"
-#include "tests/game/popup/GiftFixture.h"
+#include "tests/game/framework/PlayFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,10 +18,10 @@
 namespace game::testing {
 namespace {
 
-class GemShopTest : public GiftFixture {
+class GemShopTest : public PlayFixture {
 protected:
     void SetUp() override {
-        GiftFixture::SetUp();
+        PlayFixture::SetUp();
         // The store's ids are settings; the test runtime starts without the shipped ones.
         for (const char* name : {"PRODUCT_GEM1", "PRODUCT_GEM2", "PRODUCT_GEM3", "PRODUCT_GEM4",
                                  "PRODUCT_GEM5", "PRODUCT_STARTER_PACK"})
