@@ -3,10 +3,16 @@
 #include "runtime/net/HttpClient.h"
 #include "tests/runtime/net/LocalHttpServer.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,7 +50,12 @@ protected:
         server.server.Post("/form-moved", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(server.url("/echo?code=after-post"), 303);
         });
-        server.server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+        server.server.Get("/hold", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(heldMutex);
+                heldTags.insert(req.get_param_value("tag"));
+            }
+            heldArrived.notify_all();
             // Bounded, so that a client that never lets go cannot hold the server's stop for ever.
             released.wait_for(std::chrono::seconds(20));
             res.set_content("late", "text/plain");
@@ -66,6 +77,16 @@ protected:
         return outcome.value_or(HttpResponse{0, {}, "no outcome"});
     }
 
+    /// True once the request with `tag` in its query has reached the held handler, so that a
+    /// test knows its transfer is running.
+    bool waitUntilHeld(const std::string& tag) {
+        std::unique_lock lock(heldMutex);
+        return heldArrived.wait_for(lock, 10s, [&] { return heldTags.count(tag) > 0; });
+    }
+
+    std::mutex heldMutex;
+    std::condition_variable heldArrived;
+    std::set<std::string> heldTags;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     testing_support::LocalHttpServer server;
@@ -148,7 +169,9 @@ TEST_F(CurlTransportTest, ClosedPortFails) {
     rt::HttpRequest request;
     request.url = url;
     request.timeout = 5s;
-    EXPECT_FALSE(roundTrip(request).ok());
+    const HttpResponse answer = roundTrip(request);
+    EXPECT_FALSE(answer.ok());
+    EXPECT_EQ(answer.status, 0) << "a stopped server answers nothing, not even an error page";
 }
 
 TEST_F(CurlTransportTest, CancellingAHeldRequestEndsItWithoutACallback) {
@@ -158,6 +181,50 @@ TEST_F(CurlTransportTest, CancellingAHeldRequestEndsItWithoutACallback) {
     EXPECT_TRUE(client.waitForArrivals(10s)) << "the transfer is aborted, not left to its time-out";
     client.deliverArrived();
     EXPECT_FALSE(called);
+}
+
+/// Every way a transfer is cut short, while it waits for a free worker or while it runs: each
+/// ends at once with one failure, not with the held answer or the time-out.
+TEST_F(CurlTransportTest, ATransferCutShortFailsOnceAsCancelled) {
+    struct Outcome {
+        std::atomic<int> calls = 0;
+        std::promise<HttpResponse> first;
+        rt::Transport::Done record() {
+            return [this](HttpResponse response) {
+                if (calls.fetch_add(1) == 0)
+                    first.set_value(std::move(response));
+            };
+        }
+    };
+    enum class Cut { CancelWhileQueued, CancelWhileRunning, DestroyWhileRunning };
+    const std::pair<Cut, std::string> cuts[] = {{Cut::CancelWhileQueued, "cancelled-while-queued"},
+                                                {Cut::CancelWhileRunning, "cancelled-while-running"},
+                                                {Cut::DestroyWhileRunning, "destroyed-while-running"}};
+    for (const auto& [cut, name] : cuts) {
+        Outcome running;
+        Outcome queued;
+        // One worker, so that the second request surely waits behind the held first one.
+        auto transport = std::make_unique<rt::CurlTransport>(rt::CurlTransport::Options{.workers = 1});
+        rt::HttpRequest request;
+        request.url = server.url("/hold");
+        request.query = {{"tag", name}};
+        transport->start(1, request, running.record());
+        ASSERT_TRUE(waitUntilHeld(name)) << name;
+        request.query = {{"tag", name + "-second"}};
+        transport->start(2, request, queued.record());
+
+        if (cut == Cut::DestroyWhileRunning)
+            transport.reset();
+        else
+            transport->cancel(cut == Cut::CancelWhileQueued ? 2 : 1);
+        auto outcome = (cut == Cut::CancelWhileQueued ? queued : running).first.get_future();
+        ASSERT_EQ(outcome.wait_for(10s), std::future_status::ready) << name;
+        EXPECT_EQ(outcome.get().error, "cancelled") << name;
+
+        transport.reset();
+        EXPECT_EQ(running.calls, 1) << name;
+        EXPECT_EQ(queued.calls, 1) << name;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <httplib.h>
 #include <string>
 #include <thread>
@@ -20,13 +21,20 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     /// Binds and starts serving; the socket listens once this returns, so requests may be sent
-    /// at once.
+    /// at once, and `server.stop()` ends the serving loop from then on.
     bool start() {
         port_ = server.bind_to_any_port("127.0.0.1");
         if (port_ <= 0)
             return false;
-        thread_ = std::thread([this] { server.listen_after_bind(); });
-        return true;
+        thread_ = std::thread([this] {
+            server.listen_after_bind();
+            finished_ = true;
+        });
+        // The server only stops a loop it already sees running: a stop that comes before the
+        // new thread gets there is lost, the loop then serves on and the join never returns.
+        while (!server.is_running() && !finished_)
+            std::this_thread::yield();
+        return !finished_;
     }
 
     std::string url(const std::string& path) const {
@@ -37,6 +45,7 @@ public:
 
 private:
     int port_ = 0;
+    std::atomic<bool> finished_ = false;
     std::thread thread_;
 };
 
