@@ -181,17 +181,9 @@ def main():
     s["CEye"] = part_clip("CEye", "Cpart_eyes", EYE_AT)
     s["CBody"] = part_clip("CBody", "Cpart_body")
     s["CEtc"] = part_clip("CEtc", "Cpart_etc")
-    # The pet as the looks record has it, from the part clips.
-    s["Cust_avatar"] = {"kind": "sprite", "children": [
-        {"sym": "Cpart_shadow", "mouse": False},
-        {"sym": "Cpart_foot", "at": [-24, 0], "mouse": False},
-        {"sym": "Cpart_foot", "at": [22, 0], "mouse": False},
-        {"sym": "CBody", "mouse": False},
-        {"sym": "CEtc", "mouse": False},
-        {"sym": "CEye", "mouse": False},
-        {"sym": "Cpart_beak", "mouse": False},
-        {"sym": "CHead", "mouse": False},
-    ]}
+    # The pet as the looks record has it: the screens' pet (assets/library/make_stage_pet.py),
+    # which is made of the part clips above, on its shadow.
+    s["Cust_avatar"] = {"kind": "sprite", "children": [{"sym": "Cpart_shadow"}, {"sym": "Stage_pet"}]}
     s["Cust_name"] = {"class": "CName", "frames": 1, "children": [
         {"text": {"text": "", "size": 20, "color": INK, "align": "left", "w": 110, "h": 28, "bold": True},
          "name": "tf", "mouse": False}]}
