@@ -1,8 +1,8 @@
 #include "game/popup/PopExit.h"
 
 #include "game/framework/Framework.h"
+#include "game/popup/OpenWindow.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/AppExit.h"
@@ -18,12 +18,8 @@ std::shared_ptr<PopExit> PopExit::create() {
     if (!state().pop_.expired())
         return nullptr;
     FirebaseManager::logEvent("popExit");
-    auto window = std::dynamic_pointer_cast<PopExit>(LinkageManager::getDisplayObject(LINKAGE));
-    if (!window || !Framework::current().root)
-        return nullptr;
+    auto window = openWindow<PopExit>(LINKAGE, "PopExit");
     state().pop_ = window;
-    window->setName("PopExit");
-    Framework::current().root->addChild(window);
     return window;
 }
 

@@ -3,9 +3,9 @@
 #include "game/SaveRecord.h"
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
+#include "game/popup/OpenWindow.h"
 #include "game/popup/PopFever.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Runtime.h"
 #include "runtime/Scheduler.h"
@@ -19,15 +19,10 @@ std::weak_ptr<PopGift>& PopGift::open() {
 std::shared_ptr<PopGift> PopGift::create() {
     if (auto shown = open().lock())
         return shown;
-    if (!Framework::current().root)
-        return nullptr;
-    auto window = std::dynamic_pointer_cast<PopGift>(LinkageManager::getDisplayObject(LINKAGE));
+    auto window = openWindow<PopGift>(LINKAGE, LINKAGE);
     if (!window)
         return nullptr;
     open() = window;
-    // Named by its asset, so that scripts and tools find it.
-    window->setName(LINKAGE);
-    Framework::current().root->addChild(window);
     FirebaseManager::logEvent("popShere");
     return window;
 }

@@ -6,8 +6,8 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameSound.h"
+#include "game/popup/OpenWindow.h"
 #include "game/utils/FirebaseManager.h"
-#include "game/utils/LinkageManager.h"
 #include "game/utils/TimeSync.h"
 #include "runtime/Clock.h"
 #include "runtime/MouseEvent.h"
@@ -46,13 +46,10 @@ void PopRetention::check() {
         return;
     if (!run().window.expired())
         return;
-    auto window = std::dynamic_pointer_cast<PopRetention>(LinkageManager::getDisplayObject(LINKAGE));
+    auto window = openWindow<PopRetention>(LINKAGE, LINKAGE);
     if (!window)
         return;
     run().window = window;
-    // Named by its asset, so that scripts and tools find it.
-    window->setName(LINKAGE);
-    Framework::current().root->addChild(window);
     FirebaseManager::logEvent("game-PopRetention");
 }
 

@@ -243,7 +243,7 @@ void PopPurchase::notEnough() {
     if (Framework::current().sound)
         Framework::current().sound->cannot();
     feedback_.refuse(std::static_pointer_cast<PopPurchase>(shared_from_this()), getChildByName(VIEW_GEM),
-                     PurchaseFeedback::NOT_ENOUGH_GEM, StageData::current().stageHeight * 0.5);
+                     PurchaseFeedback::NOT_ENOUGH_GEM);
 }
 
 void PopPurchase::onRemoved(rt::Event& event) {

@@ -3,7 +3,6 @@
 #include "game/framework/Framework.h"
 #include "game/framework/GameFont.h"
 #include "game/framework/GameSound.h"
-#include "game/gpu/StageData.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "game/utils/Localizing.h"
 #include "game/utils/StringUtil.h"
@@ -116,8 +115,7 @@ void SlotShopItem::effect() {
     auto* list = parent();
     auto* window = list ? list->parent() : nullptr;
     if (window)
-        feedback_.complete(std::static_pointer_cast<rt::DisplayObjectContainer>(window->shared_from_this()),
-                           StageData::current().stageHeight * 0.5);
+        feedback_.complete(std::static_pointer_cast<rt::DisplayObjectContainer>(window->shared_from_this()));
 }
 
 void SlotShopItem::onRemoved(rt::Event& event) {
