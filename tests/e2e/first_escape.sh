@@ -11,8 +11,8 @@ trap 'rm -rf "$work"' EXIT
 
 python3 - "$game" "$here" "$work" <<'PY'
 import os, sys
-sys.path.insert(0, sys.argv[2])
-from game_driver import Game, copy_save, saved_record
+sys.path.insert(0, os.path.join(sys.argv[2], "lib"))
+from quillfen_driver import Game, copy_save, saved_record
 
 binary, here, work = sys.argv[1], sys.argv[2], sys.argv[3]
 fixture = os.path.join(here, "..", "data", "saves", "stage2")

@@ -8,39 +8,17 @@ set -euo pipefail
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-server_pid=
-trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 
+python3 - "$game" "$here" "$work" <<'PY'
+import json, os, sys
+sys.path.insert(0, os.path.join(sys.argv[2], "lib"))
+from quillfen_driver import Game, LoopbackServer, copy_save
+
+binary, here, work = sys.argv[1], sys.argv[2], sys.argv[3]
 # The server clock: every answer says the same moment, so the game's own one-second tick is
 # what moves its server time on.
-cat > "$work/clock.py" <<'PY'
-import http.server, json, sys
-class Clock(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        if not self.path.startswith("/server/timestamp.php"):
-            self.send_response(404); self.end_headers(); return
-        body = json.dumps({"Result": {"Timestamp": 1800000000000}}).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Clock)
-print(server.server_address[1], flush=True)
-server.serve_forever()
-PY
-exec 3< <(python3 "$work/clock.py")
-server_pid=$!
-read -r port <&3
-
-python3 - "$game" "$here" "$work" "$port" <<'PY'
-import json, os, sys
-sys.path.insert(0, sys.argv[2])
-from game_driver import Game, copy_save
-
-binary, here, work, port = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+server = LoopbackServer(time_ms=1800000000000)
 data = os.path.join(work, "save")
 os.makedirs(data)
 copy_save(os.path.join(here, "..", "data", "saves", "level20"), data)
@@ -51,32 +29,20 @@ for mark in (5, 6, 18, 19, 20, 21, 22):
 store["data"]["gold"] = 20000000.0
 json.dump(store, open(record_path, "w"))
 
-g = Game(binary, data, "--network", "--set", "SERVER_BASE_URL=http://127.0.0.1:" + port)
+g = Game(binary, data, server=server)
 g.run("until-frame 23", "wait 300", "tap btn_start2", "until-scene game", "wait 2000")
 # The day's gift and then the starter-pack offer open at the game's start; the player closes
 # both, and the questions wait while a window is open.
 g.run("tap Res_pop_retention.btn_done", "wait 1500", "tap Res_pop_starterpack.btn_close", "wait 1000")
 
-def question_open():
-    g.proc.stdin.write("tree\n")
-    g.proc.stdin.write("state\n")
-    g.proc.stdin.flush()
-    seen = False
-    while True:
-        line = g.proc.stdout.readline()
-        if line.startswith("{"):
-            return seen
-        if line.lstrip().startswith("PopAsk "):
-            seen = True
-
 def wait_question(limit_ms):
     waited = 0
     while waited < limit_ms:
-        if question_open():
+        if g.question_open():
             return True
         g.run("wait 250")
         waited += 250
-    return question_open()
+    return g.question_open()
 
 def marks(s):
     return [m for m in (5, 6, 18, 19, 20, 21, 22) if s["record"]["newMark"][m]]
@@ -89,7 +55,7 @@ s = g.run()
 assert marks(s) == [5], marks(s)
 times.append(s["record"]["time_msg"])
 s = g.run("wait 600", "tap PopAsk.btn_yes", "wait 300")
-assert not question_open()
+assert not g.question_open()
 
 # Fed again at once: no second question within the ten seconds.
 g.run("drag 144 898 320 500 300")
@@ -101,9 +67,9 @@ s = g.run()
 assert marks(s) == [5, 6], marks(s)
 times.append(s["record"]["time_msg"])
 g.run("wait 600", "tap PopAsk.btn_no", "wait 700")
-assert question_open(), "no help-desk question"
+assert g.question_open(), "no help-desk question"
 s = g.run("tap PopAsk.btn_yes", "wait 300")
-assert not question_open()
+assert not g.question_open()
 
 # Rows 3 to 6 each answered or closed; the back key closes one and pays nothing.
 for expected in ([5, 6, 18], [5, 6, 18, 19], [5, 6, 18, 19, 20], [5, 6, 18, 19, 20, 21]):
@@ -114,7 +80,7 @@ for expected in ([5, 6, 18], [5, 6, 18, 19], [5, 6, 18, 19, 20], [5, 6, 18, 19, 
     times.append(s["record"]["time_msg"])
     if len(expected) == 4:
         s = g.run("wait 600", "key back", "wait 300")
-        assert not question_open()
+        assert not g.question_open()
     else:
         g.run("wait 600", "tap PopAsk.btn_yes", "wait 300")
 
@@ -130,5 +96,6 @@ assert all(b - a >= 10000 for a, b in zip(times, times[1:])), times
 # The times are the loopback server's clock, counted on by the game.
 assert all(1800000000000 <= t < 1800000000000 + 3600000 for t in times), times
 g.quit()
+server.close()
 print("ok")
 PY

@@ -1,5 +1,7 @@
 """Drives the headless game through its script mode, one command at a time, like a player with
-eyes: it taps, drags, types and waits, and reads the state report to see where things are.
+eyes: it taps, drags, types and waits, and reads the state report to see where things are. It
+can also end the process at an exact point (SIGKILL while the game waits for its next command)
+and read the save on disk.
 
 A loopback web server stands in for the maker's service: the server clock and coupon redemption.
 """
@@ -7,9 +9,11 @@ A loopback web server stands in for the maker's service: the server clock and co
 import http.server
 import json
 import os
+import signal
 import subprocess
 import tempfile
 import threading
+import time
 import urllib.parse
 
 # 5 December 2026, 12:00 UTC: a fixed server day, far from a month's end.
@@ -66,6 +70,31 @@ class LoopbackServer:
         self.httpd.server_close()
 
 
+def copy_save(fixture, data_dir):
+    """Puts the stores of a saved game (a folder of tests/data/saves) into a data folder."""
+    for name in os.listdir(fixture):
+        with open(os.path.join(fixture, name)) as src, open(os.path.join(data_dir, name), "w") as dst:
+            dst.write(src.read())
+
+
+def saved_record(data_dir, until, seconds=10):
+    """The save record on disk once `until(record)` holds. The game hands its writes to a
+    writer thread, so the disk may lag the game by a moment of real time."""
+    path = os.path.join(data_dir, "test.tessamire.GameData10.store")
+    deadline = time.time() + seconds
+    while True:
+        try:
+            with open(path) as f:
+                record = json.load(f)["data"]
+            if until(record):
+                return record
+        except (OSError, ValueError, KeyError):
+            pass
+        if time.time() > deadline:
+            raise AssertionError("the save never showed what was expected")
+        time.sleep(0.02)
+
+
 def stage4_save(folder, gold=5000, extra=None, upgrades=None):
     """A player who has escaped once (progress stage 4), as the save store keeps one, with the
     upgrade levels given (type name to level)."""
@@ -113,6 +142,16 @@ class Game:
         self.send("state")
         return json.loads(self.read_line())
 
+    def run(self, *commands):
+        """Sends the commands and a `state`; returns that state (lines the commands print
+        before it, such as a `get`'s, are skipped)."""
+        for c in list(commands) + ["state"]:
+            self.send(c)
+        while True:
+            line = self.read_line()
+            if line.startswith("{"):
+                return json.loads(line)
+
     def get(self, path, prop):
         self.send("get %s %s" % (path, prop))
         return self.read_line()
@@ -147,6 +186,12 @@ class Game:
 
     def screenshot(self, path):
         self.send("screenshot " + path)
+
+    def kill(self):
+        """Ends the process as the system would: no shutdown, no last save."""
+        self.proc.send_signal(signal.SIGKILL)
+        self.proc.wait()
+        assert self.proc.returncode == -signal.SIGKILL, self.proc.returncode
 
     def quit(self):
         self.send("quit")
